@@ -1,0 +1,12 @@
+#pragma once
+#include "reaper/types.hpp"
+
+namespace vx_main {
+
+// Value argument of the most recent hook call for one of our own commands (64 at load).
+int lastActionValue();
+
+bool commandHook(KbdSectionInfo* sec, int command, int val, int valhw, int relmode, HWND hwnd);
+int ToggleActionCallback(int command);
+
+} // namespace vx_main

@@ -1,0 +1,185 @@
+// Handlers whose modules are not built yet: each does nothing, so its action is listed and
+// runs but has no effect. A module moves its handlers out of here when it lands.
+#include "modules/handlers.hpp"
+
+namespace modules::envelopes { // module envelopes
+void autoShowLastTouched() {}
+void coalesceTakeToTrack() {}
+void coalesceTrackToTake() {}
+void glideAllEnvelopes() {}
+void glideRazorEnvelopes() {}
+void glideVisibleEnvelopes() {}
+void hideAll() {}
+void hideAllTake() {}
+void hideAllTrack() {}
+void punchAllEnvelopes() {}
+void punchRazorEnvelopes() {}
+void punchVisibleEnvelopes() {}
+void toggleLastTouchedFX() {}
+void toggleMuteEnvelopes() {}
+void togglePanEnvelopes() {}
+void togglePanEnvelopesPreFX() {}
+void togglePitchEnvelopes() {}
+void toggleVolumeEnvelopes() {}
+void toggleVolumeEnvelopesPreFX() {}
+} // namespace modules::envelopes
+
+namespace modules::export_razor::gui { // module export_razor::gui
+void start() {}
+} // namespace modules::export_razor::gui
+
+namespace modules::fx { // module fx
+void add6060() {}
+void addAltiverb() {}
+void addMComb() {}
+void addProQ() {}
+void addSatin() {}
+void addSelectedFXToTakeOrTrack() {}
+void addTremolator() {}
+void addValhallaDelay() {}
+void addValhallaVintageVerb() {}
+} // namespace modules::fx
+
+namespace modules::items { // module items
+void addStretchMarker() {}
+void addSyncPoint() {}
+void cycleChannelsMono() {}
+void cycleChannelsStereo() {}
+void fadeIn() {}
+void fadeOut() {}
+void healAllItems() {}
+void nudgeVolumeDown() {}
+void nudgeVolumeMouse() {}
+void nudgeVolumeUp() {}
+void pasteAtEditCursor() {}
+void removeEmptySpace() {}
+void resetItems() {}
+void reverse() {}
+void reverseFadesWithItem() {}
+void smartFade() {}
+void splitAtEditCursor() {}
+void toggleLock() {}
+void toggleLoop() {}
+void toggleMute() {}
+void toggleStereoChannel() {}
+void trimLeft() {}
+void trimRight() {}
+} // namespace modules::items
+
+namespace modules::navigation { // module navigation
+void cycleFolderSize() {}
+void horizontalScroll() {}
+void moveLeftAndAddRazor() {}
+void moveLeftToNextItem() {}
+void moveLeftToNextPoint() {}
+void moveRightAndAddRazor() {}
+void moveRightToNextItem() {}
+void moveRightToNextPoint() {}
+void selectToProjectStart() {}
+void smartMoveToEnd() {}
+void smartMoveToStart() {}
+void smartZoomIn() {}
+void smartZoomMouse() {}
+void smartZoomMouseRev() {}
+void smartZoomOut() {}
+} // namespace modules::navigation
+
+namespace modules::nudge { // module nudge
+void decreaseBothFades() {}
+void decreaseFadeIn() {}
+void decreaseFadeOut() {}
+void gridNudgeLeft() {}
+void gridNudgeRight() {}
+void increaseBothFades() {}
+void increaseFadeIn() {}
+void increaseFadeOut() {}
+void nudgeFadeBothMouse() {}
+void nudgeFadeInMouse() {}
+void nudgeFadeOutMouse() {}
+void nudgeMouse() {}
+void quarterGridNudgeLeft() {}
+void quarterGridNudgeRight() {}
+} // namespace modules::nudge
+
+namespace modules::options { // module options
+void editInsertionFollowsPlayback() {}
+void linkEditAndMouseCursor() {}
+void linkEditCursorWithSelection() {}
+void linkPlayAndEditCursor() {}
+void linkTimeSelectionToRazorEdits() {}
+void linkTrackAndEditSelection() {}
+void setVolumeNudgeAmount() {}
+void toggleMoveMode() {}
+} // namespace modules::options
+
+namespace modules::peaks { // module peaks
+void adjustPeakGainMouse() {}
+void decreasePeakGain() {}
+void increasePeakGain() {}
+} // namespace modules::peaks
+
+namespace modules::projects { // module projects
+void closeCurrentProjectLast() {}
+void halfSpeedPlayback() {}
+void saveAllDirtyProjects() {}
+void smartClearSessionInfo() {}
+} // namespace modules::projects
+
+namespace modules::protools::export_ { // module protools::export
+void exportSelected() {}
+void matchPTCursorToReaper() {}
+void renderSelected() {}
+} // namespace modules::protools::export_
+
+namespace modules::protools::export_gui { // module protools::export_gui
+void start() {}
+} // namespace modules::protools::export_gui
+
+namespace modules::protools::import_ { // module protools::import
+void importAllTracks() {}
+void importSelectedTracks() {}
+void importSelection() {}
+void matchReaperCursorToPT() {}
+} // namespace modules::protools::import_
+
+namespace modules::protools::import_gui { // module protools::import_gui
+void startImport() {}
+void startUpdate() {}
+} // namespace modules::protools::import_gui
+
+namespace modules::razor_edits { // module razor_edits
+void addStretchMarkers() {}
+void expandDown() {}
+void expandUp() {}
+void linkItemSelectionToRazor() {}
+void linkRazorToFolders() {}
+void moveDown() {}
+void moveUp() {}
+void selectItemsInRazorEdits() {}
+void splitItemsAtEdges() {}
+} // namespace modules::razor_edits
+
+namespace modules::test { // module test
+void about_info() {}
+} // namespace modules::test
+
+namespace modules::timecode { // module timecode
+void goToTimecode() {}
+void spotToTimecode() {}
+} // namespace modules::timecode
+
+namespace modules::tracks { // module tracks
+void clearEmptyTracks() {}
+void conformAddTime() {}
+void conformAddTimeSelectedOnly() {}
+void conformRemoveTime() {}
+void conformRemoveTimeSelectedOnly() {}
+void cycleHeights() {}
+void decreaseAllHeights() {}
+void decreaseSelectedHeights() {}
+void goToNextTrackKeepingSelection() {}
+void increaseAllHeights() {}
+void increaseSelectedHeights() {}
+void minimizeAllHeights() {}
+void soloSelectedOnly() {}
+} // namespace modules::tracks
