@@ -1,0 +1,189 @@
+// Registration, commands, ExtState, console and message boxes, refresh guards.
+#include "fns.hpp"
+
+#include <cstring>
+
+namespace sim {
+namespace {
+
+Host& H() { return Host::current(); }
+
+int plugin_register(const char* name, void* info) {
+    Host& h = H();
+    const std::string key = name ? name : "";
+    auto* rec = key == "custom_action" ? static_cast<custom_action_register_t*>(info) : nullptr;
+    h.logCall("plugin_register", rec && rec->idStr ? argsOf(name, rec->idStr) : argsOf(name));
+    h.registrations.push_back({key, info});
+    if (key == "hookcommand2") {
+        h.commandHooks.push_back(reinterpret_cast<HookCommand2Fn>(info));
+    } else if (key == "toggleaction") {
+        h.toggleCallbacks.push_back(reinterpret_cast<ToggleActionFn>(info));
+    } else if (key == "hookcustommenu") {
+        h.menuHooks.push_back(reinterpret_cast<HookCustomMenuFn>(info));
+    } else if (key == "timer") {
+        h.timers.push_back(reinterpret_cast<TimerFn>(info));
+    } else if (key == "-timer") {
+        auto fn = reinterpret_cast<TimerFn>(info);
+        for (auto it = h.timers.begin(); it != h.timers.end(); ++it)
+            if (*it == fn) {
+                h.timers.erase(it);
+                break;
+            }
+    } else if (key == "custom_action") {
+        if (!rec || !rec->idStr || !rec->name) {
+            h.fail("custom_action registered without an id or a name");
+            return 0;
+        }
+        if (h.refusedIds.count(rec->idStr)) return 0;
+        if (const CustomAction* a = h.actionFor(rec->idStr)) return a->command;
+        const int command = 50000 + static_cast<int>(h.actions.size());
+        h.actions.push_back({command, rec->uniqueSectionId, rec->idStr, rec->name});
+        return command;
+    } else {
+        h.fail("plugin_register with an unknown key: " + key);
+    }
+    return 1;
+}
+
+void* plugin_getapi(const char* name) {
+    H().logCall("plugin_getapi", argsOf(name));
+    return nullptr; // ReaImGui is not installed in this host yet
+}
+
+int NamedCommandLookup(const char* command_name) {
+    Host& h = H();
+    h.logCall("NamedCommandLookup", argsOf(command_name));
+    if (!command_name || command_name[0] != '_') return 0;
+    return h.commandFor(command_name + 1);
+}
+
+bool AddExtensionsMainMenu() {
+    Host& h = H();
+    h.logCall("AddExtensionsMainMenu");
+    for (HookCustomMenuFn hook : std::vector<HookCustomMenuFn>(h.menuHooks))
+        hook("Main extensions", reinterpret_cast<HMENU>(&h.extensionsMenu), 0);
+    return true;
+}
+
+void runBuiltin(Host& h, int command, int flag, ReaProject* proj) {
+    h.commandRuns.push_back({command, flag, proj, h.uiRefreshDepth});
+    if (auto it = h.commandEffects.find(command); it != h.commandEffects.end())
+        it->second(h, proj, flag);
+}
+
+// Our own commands re-enter the command hooks on the same thread, as REAPER does.
+void dispatch(int command, int flag, ReaProject* proj) {
+    Host& h = H();
+    for (HookCommand2Fn hook : std::vector<HookCommand2Fn>(h.commandHooks))
+        if (hook(nullptr, command, h.mainOnCommandVal, 0, 0, nullptr)) return;
+    runBuiltin(h, command, flag, proj);
+}
+
+void Main_OnCommand(int command, int flag) {
+    H().logCall("Main_OnCommand", argsOf(command, flag));
+    dispatch(command, flag, nullptr);
+}
+
+void Main_OnCommandEx(int command, int flag, ReaProject* proj) {
+    H().logCall("Main_OnCommandEx", argsOf(command, flag, proj));
+    dispatch(command, flag, proj);
+}
+
+int toggleOf(int command) {
+    Host& h = H();
+    if (const int s = h.toggleState(command); s != -1) return s;
+    auto it = h.builtinToggles.find(command);
+    return it == h.builtinToggles.end() ? -1 : it->second;
+}
+
+int GetToggleCommandState(int command_id) {
+    H().logCall("GetToggleCommandState", argsOf(command_id));
+    return toggleOf(command_id);
+}
+
+int GetToggleCommandState2(KbdSectionInfo* section, int command_id) {
+    H().logCall("GetToggleCommandState2", argsOf(section, command_id));
+    if (section) H().fail("GetToggleCommandState2 with a section other than the main one");
+    return toggleOf(command_id);
+}
+
+int GetToggleCommandStateEx(int section_id, int command_id) {
+    H().logCall("GetToggleCommandStateEx", argsOf(section_id, command_id));
+    if (section_id != 0) H().fail("GetToggleCommandStateEx with a section other than 0");
+    return toggleOf(command_id);
+}
+
+bool checkExtArgs(const char* fn, const char* section, const char* key) {
+    if (section && key && section[0] && key[0]) return true;
+    H().fail(std::string(fn) + " without a section or a key");
+    return false;
+}
+
+const char* GetExtState(const char* section, const char* key) {
+    Host& h = H();
+    h.logCall("GetExtState", argsOf(section, key));
+    if (!checkExtArgs("GetExtState", section, key)) return "";
+    const std::string* v = h.ext(section, key);
+    return v ? v->c_str() : "";
+}
+
+void SetExtState(const char* section, const char* key, const char* value, bool persist) {
+    Host& h = H();
+    h.logCall("SetExtState", argsOf(section, key, value, persist));
+    if (!checkExtArgs("SetExtState", section, key)) return;
+    h.setExt(section, key, value ? value : "", persist);
+}
+
+bool HasExtState(const char* section, const char* key) {
+    Host& h = H();
+    h.logCall("HasExtState", argsOf(section, key));
+    if (!checkExtArgs("HasExtState", section, key)) return false;
+    return h.ext(section, key) != nullptr;
+}
+
+void ShowConsoleMsg(const char* msg) {
+    Host& h = H();
+    h.logCall("ShowConsoleMsg", argsOf(msg));
+    if (msg) h.console += msg;
+}
+
+int ShowMessageBox(const char* msg, const char* title, int type) {
+    Host& h = H();
+    h.logCall("ShowMessageBox", argsOf(msg, title, type));
+    h.messageBoxes.push_back({msg ? msg : "", title ? title : "", type});
+    return 1; // IDOK
+}
+
+void PreventUIRefresh(int prevent_count) {
+    Host& h = H();
+    h.logCall("PreventUIRefresh", argsOf(prevent_count));
+    h.uiRefreshDepth += prevent_count;
+    if (h.uiRefreshDepth < 0) h.fail("PreventUIRefresh went below zero");
+}
+
+void UpdateTimeline() { H().logCall("UpdateTimeline"); }
+void UpdateArrange() { H().logCall("UpdateArrange"); }
+
+} // namespace
+
+void registerCore(Host& h) {
+    SIM_REGISTER(h, plugin_register);
+    SIM_REGISTER(h, plugin_getapi);
+    SIM_REGISTER(h, NamedCommandLookup);
+    SIM_REGISTER(h, AddExtensionsMainMenu);
+    SIM_REGISTER(h, Main_OnCommand);
+    SIM_REGISTER(h, Main_OnCommandEx);
+    SIM_REGISTER(h, GetToggleCommandState);
+    SIM_REGISTER(h, GetToggleCommandState2);
+    SIM_REGISTER(h, GetToggleCommandStateEx);
+    SIM_REGISTER(h, GetExtState);
+    SIM_REGISTER(h, SetExtState);
+    SIM_REGISTER(h, HasExtState);
+    SIM_REGISTER(h, ShowConsoleMsg);
+    SIM_REGISTER(h, ShowMessageBox);
+    SIM_REGISTER(h, PreventUIRefresh);
+    SIM_REGISTER(h, UpdateTimeline);
+    SIM_REGISTER(h, UpdateArrange);
+}
+
+} // namespace sim

@@ -1,0 +1,299 @@
+#include "host.hpp"
+
+#include "reaper/api.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <type_traits>
+#include <unistd.h>
+
+#ifndef VOSTREL_PLUGIN_PATH
+#define VOSTREL_PLUGIN_PATH ""
+#endif
+
+namespace sim {
+namespace {
+
+Host* g_current = nullptr;
+
+// A host function the sim does not implement yet: calling it fails the test by name.
+template <const char* Name, typename F> struct Stub;
+template <const char* Name, typename R, typename... A> struct Stub<Name, R (*)(A...)> {
+    static R call(A...) {
+        Host::current().fail(std::string("host function not implemented by the sim: ") + Name);
+        if constexpr (!std::is_void_v<R>) return R{};
+    }
+};
+
+#define X(kind, ret, name, params) constexpr char kName_##name[] = #name;
+#include "reaper/functions.def"
+#undef X
+
+const std::unordered_map<std::string, void*>& stubs() {
+    static const auto* m = new std::unordered_map<std::string, void*>{
+#define X(kind, ret, name, params)                                                                 \
+    {#name, reinterpret_cast<void*>(&Stub<kName_##name, reaper::fn::name>::call)},
+#include "reaper/functions.def"
+#undef X
+    };
+    return *m;
+}
+
+void* lookupThunk(const char* name) { return Host::current().lookup(name); }
+
+int registerThunk(const char* name, void* info) {
+    auto fn = reinterpret_cast<reaper::fn::plugin_register>(Host::current().impls.at("plugin_register"));
+    return fn(name, info);
+}
+
+// The menu layer's own lookup, handed to the plug-in's menu-layer entry.
+HMENU menuCreatePopupMenu() {
+    Host& h = Host::current();
+    h.menus.push_back(std::make_unique<Menu>());
+    return reinterpret_cast<HMENU>(h.menus.back().get());
+}
+int menuGetMenuItemCount(HMENU m) {
+    return m ? static_cast<int>(reinterpret_cast<Menu*>(m)->items.size()) : -1;
+}
+int menuInsertMenu(HMENU m, int pos, unsigned int flags, uintptr_t id, const char* label) {
+    if (!m) return 0;
+    auto& items = reinterpret_cast<Menu*>(m)->items;
+    Menu* sub = (flags & 0x10) ? reinterpret_cast<Menu*>(id) : nullptr;
+    const size_t at = pos < 0 || static_cast<size_t>(pos) > items.size() ? items.size() : pos;
+    items.insert(items.begin() + at, Menu::Item{flags, id, label ? label : "", sub});
+    return 1;
+}
+void* menuLookup(const char* name) {
+    if (!std::strcmp(name, "CreatePopupMenu")) return reinterpret_cast<void*>(&menuCreatePopupMenu);
+    if (!std::strcmp(name, "GetMenuItemCount")) return reinterpret_cast<void*>(&menuGetMenuItemCount);
+    if (!std::strcmp(name, "SWELL_InsertMenu")) return reinterpret_cast<void*>(&menuInsertMenu);
+    return nullptr;
+}
+
+} // namespace
+
+Host::Host() {
+    if (g_current) std::abort(); // one host at a time
+    g_current = this;
+    pluginPath = VOSTREL_PLUGIN_PATH;
+    registerCore(*this);
+}
+
+Host::~Host() { g_current = nullptr; }
+
+Host& Host::current() {
+    if (!g_current) std::abort();
+    return *g_current;
+}
+
+void Host::fail(std::string what) { failures.push_back(std::move(what)); }
+
+void Host::logCall(const char* name, std::string args) {
+    if (logCalls) calls.push_back({name, std::move(args)});
+}
+
+std::vector<std::string> Host::callNames() const {
+    std::vector<std::string> out;
+    out.reserve(calls.size());
+    for (const Call& c : calls) out.push_back(c.name);
+    return out;
+}
+
+void* Host::lookup(const char* name) {
+    lookups.emplace_back(name);
+    if (withheld.count(name)) return nullptr;
+    if (auto it = impls.find(name); it != impls.end()) return it->second;
+    if (auto it = stubs().find(name); it != stubs().end()) return it->second;
+    fail(std::string("lookup of a name REAPER does not have: ") + name);
+    return nullptr;
+}
+
+reaper_plugin_info_t Host::infoRecord() {
+    reaper_plugin_info_t rec{};
+    rec.caller_version = version;
+    rec.hwnd_main = nullptr;
+    rec.Register = &registerThunk;
+    rec.GetFunc = nullLookup ? nullptr : &lookupThunk;
+    return rec;
+}
+
+int Host::load() {
+    namespace fs = std::filesystem;
+    // A fresh copy of the file gives fresh process-wide state in the plug-in.
+    char dir[] = "/tmp/vostrel-sim-XXXXXX";
+    if (!mkdtemp(dir)) {
+        fail("cannot make a temporary folder for the plug-in");
+        return 0;
+    }
+    const fs::path copy = fs::path(dir) / fs::path(pluginPath).filename();
+    std::error_code ec;
+    fs::copy_file(pluginPath, copy, ec);
+    if (ec) {
+        fail("cannot copy the plug-in from " + pluginPath + ": " + ec.message());
+        return 0;
+    }
+    handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    fs::remove_all(dir, ec);
+    if (!handle_) {
+        fail(std::string("dlopen failed: ") + dlerror());
+        return 0;
+    }
+    auto swell = reinterpret_cast<int (*)(HINSTANCE, unsigned int, void*)>(
+        dlsym(handle_, "SWELL_dllMain"));
+    entry_ = reinterpret_cast<int (*)(HINSTANCE, reaper_plugin_info_t*)>(
+        dlsym(handle_, "ReaperPluginEntry"));
+    if (!entry_) {
+        fail("the plug-in does not export ReaperPluginEntry");
+        return 0;
+    }
+    auto inst = reinterpret_cast<HINSTANCE>(handle_);
+    StderrScope capture(*this);
+    if (swell) swell(inst, 1, reinterpret_cast<void*>(&menuLookup));
+    reaper_plugin_info_t rec = infoRecord();
+    return entry_(inst, &rec);
+}
+
+int Host::unload() {
+    if (!entry_) return 0;
+    StderrScope capture(*this);
+    return entry_(reinterpret_cast<HINSTANCE>(handle_), nullptr);
+}
+
+void Host::restart() {
+    // The old copy stays mapped (it is linked nodelete); nothing of it is reachable any more.
+    handle_ = nullptr;
+    entry_ = nullptr;
+    lookups.clear();
+    registrations.clear();
+    commandHooks.clear();
+    toggleCallbacks.clear();
+    menuHooks.clear();
+    timers.clear();
+    actions.clear();
+    commandRuns.clear();
+    console.clear();
+    messageBoxes.clear();
+    stderrText.clear();
+    extensionsMenu = Menu{};
+    menus.clear();
+    calls.clear();
+    uiRefreshDepth = 0;
+    undoDepth = 0;
+    extState.clear();
+    for (const auto& [k, v] : persistedExtState)
+        extState[k] = ExtValue{std::make_unique<std::string>(v), true};
+}
+
+int Host::commandFor(const std::string& id) const {
+    const CustomAction* a = actionFor(id);
+    return a ? a->command : 0;
+}
+
+const CustomAction* Host::actionFor(const std::string& id) const {
+    for (const CustomAction& a : actions)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+bool Host::runCommand(int command, int val, int valhw, int relmode) {
+    bool handled = false;
+    {
+        StderrScope capture(*this);
+        for (HookCommand2Fn hook : std::vector<HookCommand2Fn>(commandHooks))
+            if (hook(nullptr, command, val, valhw, relmode, nullptr)) {
+                handled = true;
+                break;
+            }
+    }
+    checkBalance("an action");
+    return handled;
+}
+
+bool Host::runAction(const std::string& id, int val) {
+    const int command = commandFor(id);
+    if (!command) {
+        fail("no action registered with id " + id);
+        return false;
+    }
+    return runCommand(command, val);
+}
+
+int Host::toggleState(int command) {
+    for (ToggleActionFn cb : toggleCallbacks) {
+        const int s = cb(command);
+        if (s != -1) return s;
+    }
+    return -1;
+}
+
+void Host::tick(int times) {
+    for (int i = 0; i < times; ++i) {
+        {
+            StderrScope capture(*this);
+            for (TimerFn t : std::vector<TimerFn>(timers)) t();
+        }
+        checkBalance("a timer tick");
+    }
+}
+
+int Host::timerCount(TimerFn fn) const {
+    int n = 0;
+    for (TimerFn t : timers) n += t == fn;
+    return n;
+}
+
+void Host::checkBalance(const char* after) {
+    if (uiRefreshDepth != 0) {
+        fail(std::string("PreventUIRefresh left at ") + std::to_string(uiRefreshDepth) + " after " +
+             after);
+        uiRefreshDepth = 0;
+    }
+    if (undoDepth != 0) {
+        fail(std::string("undo block left open after ") + after);
+        undoDepth = 0;
+    }
+    for (auto& check : balanceChecks) check(*this);
+}
+
+void Host::setExt(const std::string& section, const std::string& key, const std::string& value,
+                  bool persist) {
+    extState[{section, key}] = ExtValue{std::make_unique<std::string>(value), persist};
+    if (persist)
+        persistedExtState[{section, key}] = value;
+    else
+        persistedExtState.erase({section, key});
+}
+
+const std::string* Host::ext(const std::string& section, const std::string& key) const {
+    auto it = extState.find({section, key});
+    return it == extState.end() ? nullptr : it->second.value.get();
+}
+
+StderrScope::StderrScope(Host& h) : h_(h) {
+    if (h_.captureDepth_++ > 0) return;
+    std::fflush(stderr);
+    char path[] = "/tmp/vostrel-stderr-XXXXXX";
+    h_.captureFd_ = mkstemp(path);
+    if (h_.captureFd_ < 0) return;
+    unlink(path);
+    h_.savedStderr_ = dup(2);
+    dup2(h_.captureFd_, 2);
+}
+
+StderrScope::~StderrScope() {
+    if (--h_.captureDepth_ > 0 || h_.captureFd_ < 0) return;
+    std::fflush(stderr);
+    dup2(h_.savedStderr_, 2);
+    close(h_.savedStderr_);
+    lseek(h_.captureFd_, 0, SEEK_SET);
+    char buf[4096];
+    for (ssize_t n; (n = read(h_.captureFd_, buf, sizeof buf)) > 0;) h_.stderrText.append(buf, n);
+    close(h_.captureFd_);
+    h_.captureFd_ = -1;
+}
+
+} // namespace sim

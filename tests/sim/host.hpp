@@ -1,0 +1,178 @@
+// The simulated REAPER host: loads the built plug-in the way REAPER does and serves the host
+// functions it imports, recording what the plug-in asks of the host.
+//
+// One Host is current at a time; the C entry points the plug-in calls reach it through
+// Host::current(). Anything the plug-in does that REAPER would silently accept but that
+// signals a fault (an unknown name, an unimplemented function, an unbalanced refresh guard)
+// is recorded in `failures`; the test fixture asserts that list is empty.
+#pragma once
+#include "reaper/types.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sim {
+
+struct Call {
+    std::string name;
+    std::string args;
+};
+
+struct MessageBoxRecord {
+    std::string text;
+    std::string title;
+    int type;
+};
+
+struct CustomAction {
+    int command;
+    int section;
+    std::string id;
+    std::string name;
+};
+
+struct Registration {
+    std::string key;
+    void* what;
+};
+
+// A menu of the host's menu layer; menu handles are pointers to these.
+struct Menu {
+    struct Item {
+        unsigned int flags;
+        uintptr_t id;
+        std::string label;
+        Menu* submenu;
+    };
+    std::vector<Item> items;
+};
+
+// Built-in command run through Main_OnCommand(Ex), with the state the plug-in had set up.
+struct CommandRun {
+    int command;
+    int flag;
+    ReaProject* proj;
+    int uiRefreshDepth;
+};
+
+class Host {
+  public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host& current();
+
+    // ---- set before load
+    int version = kReaperPluginVersion;
+    bool nullLookup = false;
+    std::set<std::string> withheld;      // names the lookup answers with null
+    std::set<std::string> refusedIds;    // custom_action registrations answered with 0
+    std::string pluginPath;              // defaults to the built plug-in
+
+    // ---- loading
+    // Loads a fresh copy of the plug-in and calls its entry points. Returns the entry's result.
+    int load();
+    // Calls ReaperPluginEntry again with a null record (REAPER's unload call).
+    int unload();
+    // A new host process: registrations, console and logs are gone, the plug-in must be loaded
+    // again (a fresh copy), ExtState keeps only what was persisted.
+    void restart();
+    bool loaded() const { return entry_ != nullptr; }
+    reaper_plugin_info_t infoRecord();
+
+    // ---- the function lookup
+    void* lookup(const char* name);
+    std::vector<std::string> lookups;    // names asked for, in order
+
+    // ---- registrations
+    std::vector<Registration> registrations; // every plugin_register call, in order
+    std::vector<HookCommand2Fn> commandHooks;
+    std::vector<ToggleActionFn> toggleCallbacks;
+    std::vector<HookCustomMenuFn> menuHooks;
+    std::vector<TimerFn> timers;
+    std::vector<CustomAction> actions;
+    int commandFor(const std::string& id) const; // 0 when not registered
+    const CustomAction* actionFor(const std::string& id) const;
+
+    // ---- running things the way REAPER does
+    // Runs a command as the action list would: every command hook in turn until one takes it.
+    // REAPER passes val 63 for a plain trigger; relative MIDI/mousewheel triggers set their own.
+    bool runCommand(int command, int val = 63, int valhw = -1, int relmode = 0);
+    bool runAction(const std::string& id, int val = 63);
+    int toggleState(int command); // what REAPER shows as the check mark
+    int toggleState(const std::string& id) { return toggleState(commandFor(id)); }
+    void tick(int times = 1);     // one host timer call: runs a snapshot of the timer list
+    int timerCount(TimerFn fn) const;
+
+    // Built-in commands: each run is logged; an installed effect runs on it.
+    std::vector<CommandRun> commandRuns;
+    std::map<int, std::function<void(Host&, ReaProject*, int flag)>> commandEffects;
+    std::map<int, int> builtinToggles; // built-in toggle states; absent = -1
+    // Main_OnCommand of one of our own commands re-enters the hooks with this value.
+    int mainOnCommandVal = 0;
+
+    // ---- ExtState
+    struct ExtValue {
+        std::unique_ptr<std::string> value; // replaced on every write
+        bool persist;
+    };
+    std::map<std::pair<std::string, std::string>, ExtValue> extState;
+    std::map<std::pair<std::string, std::string>, std::string> persistedExtState;
+    void setExt(const std::string& section, const std::string& key, const std::string& value,
+                bool persist = true);
+    const std::string* ext(const std::string& section, const std::string& key) const;
+
+    // ---- what the user sees
+    std::string console;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::string stderrText; // bytes written to fd 2 while the plug-in ran
+    Menu extensionsMenu;
+    std::vector<std::unique_ptr<Menu>> menus;
+
+    // ---- the call log and balance checks
+    bool logCalls = true;
+    std::vector<Call> calls;
+    void logCall(const char* name, std::string args = {});
+    std::vector<std::string> callNames() const;
+    int uiRefreshDepth = 0;
+    int undoDepth = 0;
+    std::vector<std::string> failures;
+    void fail(std::string what);
+
+    // Project model hooks for later growth: extra balance checks run after every action/tick.
+    std::vector<std::function<void(Host&)>> balanceChecks;
+
+    // Registered implementations by name (everything else is served as a failing stub).
+    std::unordered_map<std::string, void*> impls;
+
+  private:
+    void checkBalance(const char* after);
+    void* handle_ = nullptr;
+    int (*entry_)(HINSTANCE, reaper_plugin_info_t*) = nullptr;
+    int captureDepth_ = 0;
+    int savedStderr_ = -1;
+    int captureFd_ = -1;
+    friend class StderrScope;
+};
+
+// Captures fd 2 into host.stderrText while the plug-in runs; nests.
+class StderrScope {
+  public:
+    explicit StderrScope(Host& h);
+    ~StderrScope();
+
+  private:
+    Host& h_;
+};
+
+// Implementation registration for the sim's own source files.
+void registerCore(Host& h);
+
+} // namespace sim

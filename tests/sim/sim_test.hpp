@@ -1,0 +1,45 @@
+// GoogleTest support for tests that run the plug-in in the simulated host.
+#pragma once
+#include "host.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef VOSTREL_FIXTURES_DIR
+#define VOSTREL_FIXTURES_DIR "tests/fixtures"
+#endif
+
+namespace sim {
+
+// Every test gets a fresh host; whatever the sim flagged fails the test at the end.
+class SimTest : public ::testing::Test {
+  protected:
+    Host host;
+    void TearDown() override {
+        for (const std::string& f : host.failures) ADD_FAILURE() << "sim: " << f;
+    }
+};
+
+inline std::string fixturePath(const std::string& name) {
+    return std::string(VOSTREL_FIXTURES_DIR) + "/" + name;
+}
+
+// Rows of a tab-separated fixture, comment lines (#) skipped.
+inline std::vector<std::vector<std::string>> readTsv(const std::string& name) {
+    std::ifstream in(fixturePath(name));
+    EXPECT_TRUE(in) << "missing fixture " << name;
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        rows.push_back(cols);
+    }
+    return rows;
+}
+
+} // namespace sim
