@@ -1,0 +1,20 @@
+// Sections of the headless demo; each subsystem adds its own in its own file.
+#pragma once
+#include "host.hpp"
+
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct Section {
+    const char* name;
+    void (*run)(sim::Host& host); // prints what REAPER would show
+};
+
+// Every section, in the order the demo runs them (defined in sections.cpp).
+const std::vector<Section>& sections();
+
+void printActions(const sim::Host& host);
+
+} // namespace demo

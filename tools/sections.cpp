@@ -1,0 +1,11 @@
+#include "demo.hpp"
+
+namespace demo {
+
+// New subsystems add their section here.
+const std::vector<Section>& sections() {
+    static const std::vector<Section> all = {};
+    return all;
+}
+
+} // namespace demo
