@@ -121,26 +121,28 @@ reaper_plugin_info_t Host::infoRecord() {
     return rec;
 }
 
-int Host::load() {
+int Host::load() { return loadCopy() ? callEntry() : 0; }
+
+bool Host::loadCopy() {
     namespace fs = std::filesystem;
     // A fresh copy of the file gives fresh process-wide state in the plug-in.
     char dir[] = "/tmp/vostrel-sim-XXXXXX";
     if (!mkdtemp(dir)) {
         fail("cannot make a temporary folder for the plug-in");
-        return 0;
+        return false;
     }
     const fs::path copy = fs::path(dir) / fs::path(pluginPath).filename();
     std::error_code ec;
     fs::copy_file(pluginPath, copy, ec);
     if (ec) {
         fail("cannot copy the plug-in from " + pluginPath + ": " + ec.message());
-        return 0;
+        return false;
     }
     handle_ = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     fs::remove_all(dir, ec);
     if (!handle_) {
         fail(std::string("dlopen failed: ") + dlerror());
-        return 0;
+        return false;
     }
     auto swell = reinterpret_cast<int (*)(HINSTANCE, unsigned int, void*)>(
         dlsym(handle_, "SWELL_dllMain"));
@@ -148,13 +150,18 @@ int Host::load() {
         dlsym(handle_, "ReaperPluginEntry"));
     if (!entry_) {
         fail("the plug-in does not export ReaperPluginEntry");
-        return 0;
+        return false;
     }
-    auto inst = reinterpret_cast<HINSTANCE>(handle_);
     StderrScope capture(*this);
-    if (swell) swell(inst, 1, reinterpret_cast<void*>(&menuLookup));
+    if (swell) swell(reinterpret_cast<HINSTANCE>(handle_), 1, reinterpret_cast<void*>(&menuLookup));
+    return true;
+}
+
+int Host::callEntry() {
+    if (!entry_) return 0;
+    StderrScope capture(*this);
     reaper_plugin_info_t rec = infoRecord();
-    return entry_(inst, &rec);
+    return entry_(reinterpret_cast<HINSTANCE>(handle_), &rec);
 }
 
 int Host::unload() {

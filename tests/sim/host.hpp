@@ -79,6 +79,10 @@ class Host {
     // ---- loading
     // Loads a fresh copy of the plug-in and calls its entry points. Returns the entry's result.
     int load();
+    // The two halves of load(): map a fresh copy (and call its menu-layer entry), then call
+    // ReaperPluginEntry with this host's info record.
+    bool loadCopy();
+    int callEntry();
     // Calls ReaperPluginEntry again with a null record (REAPER's unload call).
     int unload();
     // A new host process: registrations, console and logs are gone, the plug-in must be loaded
