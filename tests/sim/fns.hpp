@@ -37,6 +37,12 @@ template <typename... A> std::string argsOf(const A&... a) {
     return os.str();
 }
 
+// Logs a host call; the arguments are only formatted while the call log is on.
+#define SIM_LOG(h, name, ...)                                                                      \
+    do {                                                                                           \
+        if ((h).logCalls) (h).logCall(name __VA_OPT__(, ::sim::argsOf(__VA_ARGS__)));              \
+    } while (0)
+
 // Registers a sim implementation under REAPER's name; the cast only compiles when the
 // implementation has exactly the type of the host API table's entry.
 #define SIM_REGISTER(host, name)                                                                   \

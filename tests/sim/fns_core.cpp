@@ -12,7 +12,8 @@ int plugin_register(const char* name, void* info) {
     Host& h = H();
     const std::string key = name ? name : "";
     auto* rec = key == "custom_action" ? static_cast<custom_action_register_t*>(info) : nullptr;
-    h.logCall("plugin_register", rec && rec->idStr ? argsOf(name, rec->idStr) : argsOf(name));
+    if (h.logCalls)
+        h.logCall("plugin_register", rec && rec->idStr ? argsOf(name, rec->idStr) : argsOf(name));
     h.registrations.push_back({key, info});
     if (key == "hookcommand2") {
         h.commandHooks.push_back(reinterpret_cast<HookCommand2Fn>(info));
@@ -46,20 +47,20 @@ int plugin_register(const char* name, void* info) {
 }
 
 void* plugin_getapi(const char* name) {
-    H().logCall("plugin_getapi", argsOf(name));
+    SIM_LOG(H(), "plugin_getapi", name);
     return nullptr; // ReaImGui is not installed in this host yet
 }
 
 int NamedCommandLookup(const char* command_name) {
     Host& h = H();
-    h.logCall("NamedCommandLookup", argsOf(command_name));
+    SIM_LOG(h, "NamedCommandLookup", command_name);
     if (!command_name || command_name[0] != '_') return 0;
     return h.commandFor(command_name + 1);
 }
 
 bool AddExtensionsMainMenu() {
     Host& h = H();
-    h.logCall("AddExtensionsMainMenu");
+    SIM_LOG(h, "AddExtensionsMainMenu");
     for (HookCustomMenuFn hook : std::vector<HookCustomMenuFn>(h.menuHooks))
         hook("Main extensions", reinterpret_cast<HMENU>(&h.extensionsMenu), 0);
     return true;
@@ -80,12 +81,12 @@ void dispatch(int command, int flag, ReaProject* proj) {
 }
 
 void Main_OnCommand(int command, int flag) {
-    H().logCall("Main_OnCommand", argsOf(command, flag));
+    SIM_LOG(H(), "Main_OnCommand", command, flag);
     dispatch(command, flag, nullptr);
 }
 
 void Main_OnCommandEx(int command, int flag, ReaProject* proj) {
-    H().logCall("Main_OnCommandEx", argsOf(command, flag, proj));
+    SIM_LOG(H(), "Main_OnCommandEx", command, flag, proj);
     dispatch(command, flag, proj);
 }
 
@@ -97,18 +98,18 @@ int toggleOf(int command) {
 }
 
 int GetToggleCommandState(int command_id) {
-    H().logCall("GetToggleCommandState", argsOf(command_id));
+    SIM_LOG(H(), "GetToggleCommandState", command_id);
     return toggleOf(command_id);
 }
 
 int GetToggleCommandState2(KbdSectionInfo* section, int command_id) {
-    H().logCall("GetToggleCommandState2", argsOf(section, command_id));
+    SIM_LOG(H(), "GetToggleCommandState2", section, command_id);
     if (section) H().fail("GetToggleCommandState2 with a section other than the main one");
     return toggleOf(command_id);
 }
 
 int GetToggleCommandStateEx(int section_id, int command_id) {
-    H().logCall("GetToggleCommandStateEx", argsOf(section_id, command_id));
+    SIM_LOG(H(), "GetToggleCommandStateEx", section_id, command_id);
     if (section_id != 0) H().fail("GetToggleCommandStateEx with a section other than 0");
     return toggleOf(command_id);
 }
@@ -121,7 +122,7 @@ bool checkExtArgs(const char* fn, const char* section, const char* key) {
 
 const char* GetExtState(const char* section, const char* key) {
     Host& h = H();
-    h.logCall("GetExtState", argsOf(section, key));
+    SIM_LOG(h, "GetExtState", section, key);
     if (!checkExtArgs("GetExtState", section, key)) return "";
     const std::string* v = h.ext(section, key);
     return v ? v->c_str() : "";
@@ -129,40 +130,40 @@ const char* GetExtState(const char* section, const char* key) {
 
 void SetExtState(const char* section, const char* key, const char* value, bool persist) {
     Host& h = H();
-    h.logCall("SetExtState", argsOf(section, key, value, persist));
+    SIM_LOG(h, "SetExtState", section, key, value, persist);
     if (!checkExtArgs("SetExtState", section, key)) return;
     h.setExt(section, key, value ? value : "", persist);
 }
 
 bool HasExtState(const char* section, const char* key) {
     Host& h = H();
-    h.logCall("HasExtState", argsOf(section, key));
+    SIM_LOG(h, "HasExtState", section, key);
     if (!checkExtArgs("HasExtState", section, key)) return false;
     return h.ext(section, key) != nullptr;
 }
 
 void ShowConsoleMsg(const char* msg) {
     Host& h = H();
-    h.logCall("ShowConsoleMsg", argsOf(msg));
+    SIM_LOG(h, "ShowConsoleMsg", msg);
     if (msg) h.console += msg;
 }
 
 int ShowMessageBox(const char* msg, const char* title, int type) {
     Host& h = H();
-    h.logCall("ShowMessageBox", argsOf(msg, title, type));
+    SIM_LOG(h, "ShowMessageBox", msg, title, type);
     h.messageBoxes.push_back({msg ? msg : "", title ? title : "", type});
     return 1; // IDOK
 }
 
 void PreventUIRefresh(int prevent_count) {
     Host& h = H();
-    h.logCall("PreventUIRefresh", argsOf(prevent_count));
+    SIM_LOG(h, "PreventUIRefresh", prevent_count);
     h.uiRefreshDepth += prevent_count;
     if (h.uiRefreshDepth < 0) h.fail("PreventUIRefresh went below zero");
 }
 
-void UpdateTimeline() { H().logCall("UpdateTimeline"); }
-void UpdateArrange() { H().logCall("UpdateArrange"); }
+void UpdateTimeline() { SIM_LOG(H(), "UpdateTimeline"); }
+void UpdateArrange() { SIM_LOG(H(), "UpdateArrange"); }
 
 } // namespace
 

@@ -281,7 +281,7 @@ const std::string* Host::ext(const std::string& section, const std::string& key)
 }
 
 StderrScope::StderrScope(Host& h) : h_(h) {
-    if (h_.captureDepth_++ > 0) return;
+    if (h_.captureDepth_++ > 0 || !h_.captureStderr) return;
     std::fflush(stderr);
     char path[] = "/tmp/vostrel-stderr-XXXXXX";
     h_.captureFd_ = mkstemp(path);

@@ -137,6 +137,7 @@ class Host {
     std::string console;
     std::vector<MessageBoxRecord> messageBoxes;
     std::string stderrText; // bytes written to fd 2 while the plug-in ran
+    bool captureStderr = true;
     Menu extensionsMenu;
     std::vector<std::unique_ptr<Menu>> menus;
 

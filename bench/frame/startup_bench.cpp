@@ -1,0 +1,142 @@
+// Start-up and dispatch cost of the plug-in in the simulated host, each against its floor:
+// the same host work done directly, and the same handler called without the hook.
+#include "host.hpp"
+#include "reaper/api.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> hostFunctionNames() {
+    std::vector<std::string> out;
+    std::ifstream in(std::string(VOSTREL_FIXTURES_DIR) + "/host_functions.tsv");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') out.push_back(line.substr(0, line.find('\t')));
+    return out;
+}
+
+// What the registration records of the real start-up look like, for the floor's own calls.
+struct Reg {
+    std::string id, name;
+    custom_action_register_t rec;
+    bool toggle;
+};
+
+std::vector<Reg> registrationsOf(sim::Host& h) {
+    std::vector<Reg> out;
+    for (const sim::CustomAction& a : h.actions) out.push_back({a.id, a.name, {}, false});
+    for (Reg& r : out) {
+        r.rec = {0, r.id.c_str(), r.name.c_str(), nullptr};
+        r.toggle = h.toggleState(h.commandFor(r.id)) != -1;
+    }
+    return out;
+}
+
+void noMenu(const char*, HMENU, int) {}
+
+void resetHost(sim::Host& h) {
+    h.registrations.clear();
+    h.commandHooks.clear();
+    h.toggleCallbacks.clear();
+    h.menuHooks.clear();
+    h.timers.clear();
+    h.actions.clear();
+    h.lookups.clear();
+}
+
+void BM_StartupEntry(benchmark::State& state) {
+    unsetenv("USER");
+    sim::Host host;
+    host.logCalls = false;
+    host.captureStderr = false;
+    host.setExt("Vostrel", "VX_HOVERMODE", "on");
+    host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetHost(host);
+        host.loadCopy(); // a fresh copy: fresh process-wide state, as at REAPER's start
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(host.callEntry());
+    }
+}
+
+void BM_StartupFloor(benchmark::State& state) {
+    unsetenv("USER");
+    sim::Host host;
+    host.logCalls = false;
+    host.captureStderr = false;
+    host.setExt("Vostrel", "VX_HOVERMODE", "on");
+    host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+    host.load();
+    std::vector<Reg> regs = registrationsOf(host);
+    const std::vector<std::string> names = hostFunctionNames();
+    auto reg = reinterpret_cast<reaper::fn::plugin_register>(host.impls.at("plugin_register"));
+    auto has = reinterpret_cast<reaper::fn::HasExtState>(host.impls.at("HasExtState"));
+    auto get = reinterpret_cast<reaper::fn::GetExtState>(host.impls.at("GetExtState"));
+    auto menu = reinterpret_cast<reaper::fn::AddExtensionsMainMenu>(host.impls.at("AddExtensionsMainMenu"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetHost(host);
+        state.ResumeTiming();
+        for (const std::string& n : names) benchmark::DoNotOptimize(host.lookup(n.c_str()));
+        reg("hookcommand2", nullptr);
+        reg("toggleaction", nullptr);
+        reg("timer", nullptr);
+        for (Reg& r : regs) {
+            benchmark::DoNotOptimize(reg("custom_action", &r.rec));
+            if (r.toggle && has("Vostrel", r.rec.idStr))
+                benchmark::DoNotOptimize(get("Vostrel", r.rec.idStr));
+        }
+        reg("hookcustommenu", reinterpret_cast<void*>(&noMenu));
+        menu();
+    }
+}
+
+// Dispatch: the hook finding a plain action and running it between the refresh guards,
+// against calling the guards and the same handler directly.
+struct Loaded {
+    sim::Host host;
+    HookCommand2Fn hook;
+    int command;
+    Loaded() {
+        unsetenv("USER");
+        host.logCalls = false;
+    host.captureStderr = false;
+        host.load();
+        hook = host.commandHooks.front();
+        command = host.commandFor("VX_NUDGEVOLUP");
+    }
+};
+
+void BM_DispatchThroughHook(benchmark::State& state) {
+    Loaded l;
+    for (auto _ : state) benchmark::DoNotOptimize(l.hook(nullptr, l.command, 63, -1, 0, nullptr));
+}
+
+void handlerStandIn() { benchmark::ClobberMemory(); }
+
+void BM_DispatchDirect(benchmark::State& state) {
+    Loaded l;
+    auto prevent = reinterpret_cast<reaper::fn::PreventUIRefresh>(l.host.impls.at("PreventUIRefresh"));
+    auto timeline = reinterpret_cast<reaper::fn::UpdateTimeline>(l.host.impls.at("UpdateTimeline"));
+    void (*volatile handler)() = &handlerStandIn;
+    for (auto _ : state) {
+        prevent(1);
+        handler();
+        timeline();
+        prevent(-1);
+    }
+}
+
+BENCHMARK(BM_StartupEntry)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_DispatchThroughHook);
+BENCHMARK(BM_DispatchDirect);
+
+} // namespace
+
+BENCHMARK_MAIN();
