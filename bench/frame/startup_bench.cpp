@@ -64,6 +64,23 @@ void BM_StartupEntry(benchmark::State& state) {
     }
 }
 
+// The same entry call again on one copy: its code and data are warm, like the floor's.
+void BM_StartupEntryWarm(benchmark::State& state) {
+    unsetenv("USER");
+    sim::Host host;
+    host.logCalls = false;
+    host.captureStderr = false;
+    host.setExt("Vostrel", "VX_HOVERMODE", "on");
+    host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+    host.loadCopy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetHost(host);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(host.callEntry());
+    }
+}
+
 void BM_StartupFloor(benchmark::State& state) {
     unsetenv("USER");
     sim::Host host;
@@ -133,6 +150,7 @@ void BM_DispatchDirect(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartupEntry)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_StartupEntryWarm)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_StartupFloor)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_DispatchThroughHook);
 BENCHMARK(BM_DispatchDirect);
