@@ -1,0 +1,33 @@
+#include "demo.hpp"
+
+namespace fakept {
+
+void seedDemoSession(FakeProTools& fake) {
+    fake.withModel([](Model& m) {
+        auto track = [](std::string name, std::string id) {
+            Track t;
+            t.name = std::move(name);
+            t.id = std::move(id);
+            return t;
+        };
+        m.tracks = {track("Dialog", "t-1"), track("Music", "t-2"), track("FX", "t-3")};
+        m.tracks[0].selected = true;
+        m.tracks[1].format = "TF_Stereo";
+        m.tracks[2].muted = true;
+        m.inTime = "01:00:10:00";
+        m.outTime = "01:00:12:00";
+        m.sessionPath = "/Sessions/Demo/Demo.ptx";
+    });
+}
+
+std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime) {
+    Options o;
+    o.port = 31416;
+    o.maxLifetime = maxLifetime;
+    auto fake = std::make_unique<FakeProTools>(o);
+    if (!fake->ok()) return nullptr;
+    seedDemoSession(*fake);
+    return fake;
+}
+
+} // namespace fakept

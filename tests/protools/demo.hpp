@@ -1,0 +1,15 @@
+// A small Pro Tools session for the demo and for tests that just need something to talk to.
+#pragma once
+#include <memory>
+
+#include "fake_protools.hpp"
+
+namespace fakept {
+
+// Three tracks (one selected), an edit selection at 01:00:10:00 and a session path.
+void seedDemoSession(FakeProTools& fake);
+
+// The fake on loopback port 31416 with the demo session; null when the port is taken.
+std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime = std::chrono::seconds(600));
+
+} // namespace fakept

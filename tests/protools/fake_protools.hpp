@@ -1,0 +1,129 @@
+// A stand-in for Pro Tools' scripting service on a loopback port: records every request,
+// checks headers strictly, answers from a small session model, and injects faults on demand.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wire.hpp"
+
+namespace fakept {
+
+constexpr int kAnyCommand = -1;
+constexpr const char* kMethod = "/ptsl.PTSL/SendGrpcRequest";
+
+// One request as the service received it.
+struct Request {
+    uint64_t seq = 0;        // arrival order, from 1
+    int connection = 0;      // which TCP connection, from 1 in accept order
+    std::string method;      // HTTP/2 path
+    std::string raw;         // the exact message bytes
+    int64_t command = -1;    // header command (0 when absent, -1 when no header)
+    std::optional<wire::RequestHeader> header;
+    std::string body;        // exact body bytes
+    std::vector<std::string> problems; // strict checks that failed; empty for a good request
+};
+
+// How the service answers one request.
+struct Answer {
+    enum class Kind { Reply, Raw, CallStatus, Drop, Hold };
+    Kind kind = Kind::Reply;
+    std::optional<int64_t> status = 3; // Reply: task status; nullopt sends no header
+    std::string body;                  // Reply: response_body_json
+    std::string error;                 // Reply: response_error_json
+    std::string raw;                   // Raw: the exact response message bytes
+    int code = 0;                      // CallStatus: gRPC status code
+    std::string message;               // CallStatus: its message
+
+    static Answer completed(std::string body, int64_t status = 3);
+    static Answer failed(std::string errorJson, int64_t status = 4);
+    static Answer noHeader(std::string errorJson = {}, std::string body = {});
+    // A Completed reply whose response message is exactly `bytes` long.
+    static Answer ofSize(std::size_t bytes);
+    static Answer rawBytes(std::string bytes);
+    static Answer callStatus(int code, std::string message);
+    // Closes the call's TCP connection after the request arrived, without an answer.
+    static Answer drop();
+    // No answer until releaseHeld(); then the model's answer.
+    static Answer hold();
+};
+
+// PTSL's error JSON: {"errors":[{...},...]} with one entry per message; nullopt leaves the
+// entry's "command_error_message" out.
+std::string errorJson(const std::vector<std::optional<std::string>>& messages);
+
+// The small Pro Tools session that the default answers come from.
+struct Track {
+    std::string name, id;
+    std::string type = "TT_Audio";
+    std::string format = "TF_Mono";
+    std::string color = "#ff808080";
+    bool muted = false;
+    bool selected = false;
+    bool inactive = false;
+    std::string parentFolderId;
+};
+
+struct Model {
+    std::vector<Track> tracks;
+    std::string sessionInfo;                   // the session-info text (command 30)
+    std::string sessionPath = "/Sessions/Demo/Demo.ptx";
+    std::string inTime = "01:00:00:00";        // edit selection
+    std::string outTime = "01:00:00:00";
+    std::vector<std::string> files;            // files imported into the session
+};
+
+enum class Listening { Serve, Refuse, AcceptAndClose };
+
+struct Options {
+    int port = 0;                                   // 0: a free loopback port
+    std::chrono::seconds maxLifetime{120};          // stops serving by itself after this
+};
+
+class FakeProTools {
+public:
+    using Handler = std::function<Answer(const Request&, Model&)>;
+
+    explicit FakeProTools(Options options = {});
+    ~FakeProTools();
+    FakeProTools(const FakeProTools&) = delete;
+    FakeProTools& operator=(const FakeProTools&) = delete;
+
+    int port() const;
+    bool ok() const; // listening socket bound
+
+    // Scripted answers: the next `times` requests for `command` (or kAnyCommand) get `answer`
+    // instead of the model's. Scripts are used in the order they were given.
+    void script(int command, Answer answer, int times = 1);
+    // Replaces (or adds) the model's answer for one command.
+    void handle(int command, Handler handler);
+    // Runs f on the model under the service's lock.
+    void withModel(const std::function<void(Model&)>& f);
+
+    void setListening(Listening mode);
+    int acceptedConnections() const;
+
+    std::vector<Request> requests() const;
+    std::vector<int64_t> commands() const;
+    void onRequest(std::function<void(const Request&)> observer);
+
+    // Held calls: wait until `n` are held (false after the time-out), answer them all.
+    bool waitForHeld(std::size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    void releaseHeld();
+    bool waitForRequests(std::size_t n,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// A loopback port that nothing listens on (bound and closed again).
+int unusedPort();
+
+} // namespace fakept

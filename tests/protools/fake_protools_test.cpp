@@ -1,0 +1,235 @@
+// The fake service itself: its wire codec, its strict header checks and its faults, seen
+// through a raw gRPC client that shares nothing with the product's schema.
+#include <grpcpp/generic/generic_stub.h>
+#include <grpcpp/grpcpp.h>
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "fake_protools.hpp"
+#include "wire.hpp"
+
+namespace {
+
+using fakept::Answer;
+using fakept::FakeProTools;
+using fakept::wire::putBytes;
+using fakept::wire::putTag;
+using fakept::wire::putVarint;
+
+std::string varintField(int field, uint64_t v) {
+    std::string s;
+    putTag(s, field, 0);
+    putVarint(s, v);
+    return s;
+}
+
+// A request as the client should send it.
+std::string request(int64_t command, std::string_view session, std::string_view body) {
+    std::string h;
+    if (command) h += varintField(2, static_cast<uint64_t>(command));
+    h += varintField(3, 2025);
+    if (!session.empty()) putBytes(h, 4, session);
+    h += varintField(5, 10);
+    std::string r;
+    putBytes(r, 1, h);
+    if (!body.empty()) putBytes(r, 2, body);
+    return r;
+}
+
+struct RawClient {
+    explicit RawClient(int port)
+        : channel(grpc::CreateChannel("127.0.0.1:" + std::to_string(port),
+                                      grpc::InsecureChannelCredentials())),
+          stub(channel) {}
+
+    grpc::Status call(const std::string& bytes, std::string* out,
+                      const std::string& method = fakept::kMethod) {
+        grpc::ClientContext ctx;
+        grpc::Slice slice(bytes);
+        grpc::ByteBuffer in(&slice, 1), resp;
+        std::promise<grpc::Status> done;
+        stub.UnaryCall(&ctx, method, grpc::StubOptions(), &in, &resp,
+                       [&](grpc::Status s) { done.set_value(s); });
+        grpc::Status s = done.get_future().get();
+        std::vector<grpc::Slice> slices;
+        out->clear();
+        if (s.ok() && resp.Dump(&slices).ok())
+            for (auto& sl : slices) out->append(reinterpret_cast<const char*>(sl.begin()), sl.size());
+        return s;
+    }
+
+    std::shared_ptr<grpc::Channel> channel;
+    grpc::GenericStub stub;
+};
+
+TEST(FakeWire, DecodesEveryHeaderFieldAndFlagsOddities) {
+    std::string h = varintField(2, 131) + varintField(3, 2025);
+    putBytes(h, 4, "S-1");
+    h += varintField(5, 10);
+    std::string r;
+    putBytes(r, 1, h);
+    putBytes(r, 2, R"({"a":1})");
+    const auto ok = fakept::wire::decodeRequest(r);
+    ASSERT_TRUE(ok.header);
+    EXPECT_EQ(ok.header->command, 131);
+    EXPECT_EQ(ok.header->session_id, "S-1");
+    EXPECT_EQ(ok.header->version, 2025);
+    EXPECT_EQ(ok.header->version_minor, 10);
+    EXPECT_FALSE(ok.header->version_revision);
+    EXPECT_EQ(ok.body, R"({"a":1})");
+    EXPECT_TRUE(ok.problems.empty());
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"repeated field", r + r.substr(0, h.size() + 2)},
+        {"unknown field", r + varintField(9, 1)},
+        {"truncated", r.substr(0, r.size() - 1)},
+        {"header field of wrong wire type", [] {
+             std::string bad;
+             putBytes(bad, 1, std::string("\x12\x01x", 3)); // command as a string
+             return bad;
+         }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(fakept::wire::decodeRequest(c.bytes).problems.empty()) << c.name;
+}
+
+TEST(FakeWire, SizedReplyHasExactlyThatManyBytes) {
+    for (std::size_t n : {64u, 200u, 16384u, 4194304u, 4194305u})
+        EXPECT_EQ(Answer::ofSize(n).raw.size(), n);
+}
+
+TEST(FakeService, AnswersFromTheModelAndChecksSessionIds) {
+    FakeProTools fake;
+    ASSERT_TRUE(fake.ok());
+    RawClient c(fake.port());
+    std::string out;
+    ASSERT_TRUE(c.call(request(70, "", R"({"company_name":"x"})"), &out).ok());
+    // Completed status and a session id in the body.
+    EXPECT_NE(out.find("\x18\x03"), std::string::npos);
+    EXPECT_NE(out.find("fake-session-"), std::string::npos);
+    const auto reg = fake.requests().at(0);
+    EXPECT_EQ(reg.command, 70);
+    EXPECT_TRUE(reg.problems.empty());
+    const std::string sid = out.substr(out.find("fake-session-"), 14);
+
+    ASSERT_TRUE(c.call(request(131, sid, R"({"location_type":"TLType_TimeCode"})"), &out).ok());
+    EXPECT_NE(out.find("in_time"), std::string::npos);
+    ASSERT_TRUE(c.call(request(131, "wrong", "{}"), &out).ok());
+    EXPECT_NE(out.find("\x18\x04"), std::string::npos) << "a wrong session id is refused";
+
+    const auto log = fake.requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_TRUE(log[1].problems.empty());
+    EXPECT_FALSE(log[2].problems.empty());
+    EXPECT_GT(log[0].connection, 0);
+    EXPECT_EQ(log[0].connection, log[2].connection);
+    EXPECT_EQ(log[0].method, fakept::kMethod);
+}
+
+TEST(FakeService, StrictHeaderChecks) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no header", [] { std::string r; putBytes(r, 2, "{}"); return r; }()},
+        {"wrong version", [] {
+             std::string h = varintField(2, 70) + varintField(3, 2024) + varintField(5, 10);
+             std::string r;
+             putBytes(r, 1, h);
+             return r;
+         }()},
+        {"explicit zero revision", [] {
+             std::string h = varintField(2, 70) + varintField(3, 2025) + varintField(5, 10) +
+                             varintField(6, 0);
+             std::string r;
+             putBytes(r, 1, h);
+             return r;
+         }()},
+        {"task id", [] {
+             std::string h;
+             putBytes(h, 1, "t");
+             h += varintField(2, 70) + varintField(3, 2025) + varintField(5, 10);
+             std::string r;
+             putBytes(r, 1, h);
+             return r;
+         }()},
+        {"before registration", request(3, "S", "{}")},
+        {"command 60", request(60, "", "{}")},
+    };
+    FakeProTools fake;
+    RawClient c(fake.port());
+    for (const Case& k : cases) {
+        std::string out;
+        ASSERT_TRUE(c.call(k.bytes, &out).ok()) << k.name;
+        EXPECT_NE(out.find("\x18\x04"), std::string::npos) << k.name << ": answered as failed";
+        EXPECT_FALSE(fake.requests().back().problems.empty()) << k.name;
+    }
+    std::string out;
+    c.call(request(70, "", "{}"), &out, "/ptsl.PTSL/Other");
+    EXPECT_FALSE(fake.requests().back().problems.empty()) << "wrong method";
+}
+
+TEST(FakeService, InjectedFaults) {
+    FakeProTools fake;
+    RawClient c(fake.port());
+    std::string out;
+    fake.script(70, Answer::callStatus(grpc::INTERNAL, "boom"));
+    grpc::Status s = c.call(request(70, "", "{}"), &out);
+    EXPECT_EQ(s.error_code(), grpc::INTERNAL);
+    EXPECT_EQ(s.error_message(), "boom");
+
+    fake.script(fakept::kAnyCommand, Answer::rawBytes("\x0a\x02\x18\x07"));
+    ASSERT_TRUE(c.call(request(70, "", "{}"), &out).ok());
+    EXPECT_EQ(out, std::string("\x0a\x02\x18\x07"));
+
+    fake.script(70, Answer::drop());
+    s = c.call(request(70, "", "{}"), &out);
+    EXPECT_EQ(s.error_code(), grpc::UNAVAILABLE);
+
+    fake.script(70, Answer::hold());
+    std::string heldOut;
+    auto held = std::async(std::launch::async, [&] { return c.call(request(70, "", "{}"), &heldOut); });
+    ASSERT_TRUE(fake.waitForHeld(1));
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    fake.releaseHeld();
+    EXPECT_TRUE(held.get().ok());
+    EXPECT_NE(heldOut.find("fake-session-"), std::string::npos);
+}
+
+TEST(FakeService, ListeningModes) {
+    FakeProTools fake;
+    const int port = fake.port();
+    fake.setListening(fakept::Listening::Refuse);
+    {
+        RawClient c(port);
+        std::string out;
+        EXPECT_EQ(c.call(request(70, "", "{}"), &out).error_code(), grpc::UNAVAILABLE);
+    }
+    fake.setListening(fakept::Listening::AcceptAndClose);
+    {
+        RawClient c(port);
+        std::string out;
+        EXPECT_EQ(c.call(request(70, "", "{}"), &out).error_code(), grpc::UNAVAILABLE);
+        EXPECT_GE(fake.acceptedConnections(), 1);
+    }
+    fake.setListening(fakept::Listening::Serve);
+    RawClient c(port);
+    std::string out;
+    EXPECT_TRUE(c.call(request(70, "", "{}"), &out).ok());
+    EXPECT_EQ(fake.port(), port);
+}
+
+TEST(FakeService, StopsByItselfAfterItsLifetime) {
+    fakept::Options o;
+    o.maxLifetime = std::chrono::seconds(1);
+    FakeProTools fake(o);
+    ASSERT_TRUE(fake.ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_FALSE(fake.ok());
+}
+
+} // namespace

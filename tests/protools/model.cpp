@@ -1,0 +1,90 @@
+#include "model.hpp"
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+namespace fakept {
+namespace {
+
+using nlohmann::json;
+
+// Bodies the bridge builds are JSON objects; anything else is answered as PTSL would reject it.
+std::optional<json> object(const std::string& body) {
+    json j = json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
+Answer badBody() { return Answer::failed(errorJson({"invalid request body"})); }
+
+Answer registerConnection(const Request&, Model&) {
+    static std::atomic<int> next{0};
+    return Answer::completed(json{{"session_id", "fake-session-" + std::to_string(++next)}}.dump());
+}
+
+Answer getTrackList(const Request& r, Model& m) {
+    auto body = object(r.body);
+    if (!body) return badBody();
+    bool selectedOnly = false;
+    if (auto it = body->find("track_filter_list"); it != body->end() && it->is_array())
+        for (const json& f : *it)
+            if (f.is_object() && f.value("filter", "") == "TLFilter_Selected") selectedOnly = true;
+    json list = json::array();
+    for (const Track& t : m.tracks) {
+        if (selectedOnly && !t.selected) continue;
+        json e = {{"name", t.name},
+                  {"id", t.id},
+                  {"type", t.type},
+                  {"format", t.format},
+                  {"color", t.color},
+                  {"is_muted", t.muted},
+                  {"is_inactive", t.inactive ? "TAState_Inactive" : "TAState_None"},
+                  {"is_selected", t.selected ? "TSState_Selected" : "TSState_None"}};
+        if (!t.parentFolderId.empty()) e["parent_folder_id"] = t.parentFolderId;
+        list.push_back(std::move(e));
+    }
+    return Answer::completed(json{{"track_list", list}}.dump());
+}
+
+Answer exportSessionInfo(const Request& r, Model& m) {
+    if (!object(r.body)) return badBody();
+    return Answer::completed(json{{"session_info", m.sessionInfo}}.dump());
+}
+
+Answer getSessionPath(const Request&, Model& m) {
+    return Answer::completed(json{{"session_path", m.sessionPath}}.dump());
+}
+
+Answer getEditSelection(const Request& r, Model& m) {
+    if (!object(r.body)) return badBody();
+    return Answer::completed(json{{"in_time", m.inTime}, {"out_time", m.outTime}}.dump());
+}
+
+Answer setTimelineSelection(const Request& r, Model& m) {
+    auto body = object(r.body);
+    if (!body) return badBody();
+    if (auto it = body->find("in_time"); it != body->end() && it->is_string()) m.inTime = *it;
+    if (auto it = body->find("out_time"); it != body->end() && it->is_string()) m.outTime = *it;
+    return Answer::completed("");
+}
+
+} // namespace
+
+std::map<int, FakeProTools::Handler> defaultHandlers() {
+    return {
+        {3, getTrackList},         {30, exportSessionInfo},    {43, getSessionPath},
+        {70, registerConnection},  {81, setTimelineSelection}, {131, getEditSelection},
+    };
+}
+
+std::string sessionIdOf(const Answer& a) {
+    if (a.kind != Answer::Kind::Reply || !a.status || (*a.status != 3 && *a.status != 6))
+        return {};
+    json j = json::parse(a.body, nullptr, false);
+    if (j.is_object())
+        if (auto it = j.find("session_id"); it != j.end() && it->is_string())
+            return it->get<std::string>();
+    return {};
+}
+
+} // namespace fakept
