@@ -182,8 +182,7 @@ public:
         StartWriteAndFinish(&out_, grpc::WriteOptions(), grpc::Status::OK);
     }
     void fail(const grpc::Status& s) { Finish(s); }
-    int64_t command = -1;
-    int connection = 0;
+    Request request; // kept for a held call, answered later
 
 private:
     FakeProTools::Impl* impl_;
@@ -336,8 +335,7 @@ void FakeProTools::Impl::serve(Call* call, grpc::GenericCallbackServerContext* c
         if (r.problems.empty() && r.command == 70 && chosen.kind == Answer::Kind::Reply &&
             chosen.status && (*chosen.status == 3 || *chosen.status == 6))
             sessionOf[r.connection] = sessionIdOf(chosen);
-        call->command = r.command;
-        call->connection = r.connection;
+        call->request = r;
         log.push_back(r);
         observer_ = observer;
         cv.notify_all();
@@ -412,12 +410,10 @@ void FakeProTools::Impl::releaseAll(bool cancel) {
         Answer a;
         {
             std::lock_guard lk(m);
-            Request r;
-            r.command = c->command;
-            auto h = handlers.find(static_cast<int>(c->command));
-            a = h != handlers.end() ? h->second(r, model) : Answer::completed("");
+            auto h = handlers.find(static_cast<int>(c->request.command));
+            a = h != handlers.end() ? h->second(c->request, model) : Answer::completed("");
         }
-        answer(c, a, c->command, c->connection);
+        answer(c, a, c->request.command, c->request.connection);
     }
 }
 
