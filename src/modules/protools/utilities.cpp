@@ -1,0 +1,46 @@
+#include "modules/protools/utilities.hpp"
+
+#include "modules/protools/session.hpp"
+#include "reaper/api.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace modules::protools::utilities {
+namespace {
+
+constexpr int kTimeModeTimecode = 5;
+
+double oneFrame() { return reaper::parse_timestr_len("00:00:00:01", 0.0, kTimeModeTimecode); }
+
+} // namespace
+
+double timecodeToReaperPos(const char* text) {
+    const double whole = reaper::parse_timestr_pos(text, kTimeModeTimecode);
+    const char* dot = std::strrchr(text, '.');
+    if (!dot) return whole;
+    const auto subframes = session::readInt(dot + 1);
+    if (!subframes || *subframes == 0) return whole;
+    return whole + (*subframes / 100.0) * oneFrame();
+}
+
+std::string_view reaperPosToTimecode(char* buf, double position) {
+    reaper::format_timestr_pos(position, buf, kTimecodeBufferSize, kTimeModeTimecode);
+    const size_t len = strnlen(buf, kTimecodeBufferSize);
+    if (len == kTimecodeBufferSize) return {buf, len}; // no room left for a terminator
+    const double p = reaper::parse_timestr_pos(buf, kTimeModeTimecode);
+    if (p == position) return {buf, len};
+    const double frame = oneFrame();
+    // A hair of tolerance: 0.25 frame must read as 25 hundredths, not 24.999...
+    const double sub = (position - p) / frame * 100.0 + 1e-7;
+    // Out-of-range or non-finite counts (absurd frame lengths) are left off, like a short one.
+    if (!std::isfinite(sub) || sub < 1.0 || sub >= 2147483648.0) return {buf, len};
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, ".%d", static_cast<int>(sub));
+    if (n <= 0 || len + static_cast<size_t>(n) > kTimecodeBufferSize) return {buf, len};
+    std::memcpy(buf + len, digits, n);
+    return {buf, len + n};
+}
+
+} // namespace modules::protools::utilities
