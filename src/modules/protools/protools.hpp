@@ -1,0 +1,118 @@
+// What every Pro Tools operation of the bridge shares: connect first, one scratch arena per
+// operation, the error text of a reply, and the console log.
+#pragma once
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <memory_resource>
+#include <string_view>
+#include <type_traits>
+
+#include "modules/protools/ptsl_send.hpp"
+
+namespace modules::protools::protools {
+
+inline constexpr const char* kConnectFailed =
+    "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.";
+
+// Calls ptsl_connect; on failure shows the connection failure box titled after the operation
+// and returns false (the operation then ends; nothing goes to the console).
+bool connect(const char* title);
+
+// One operation's scratch memory: whole pages from the system, released in one step when the
+// arena goes out of scope. Throws std::bad_alloc when the system has no more.
+struct Arena : std::pmr::monotonic_buffer_resource {
+    static constexpr std::size_t kFirstChunk = 64 * 1024;
+    Arena() : std::pmr::monotonic_buffer_resource(kFirstChunk) {}
+};
+
+// The PTSL error text of a reply flagged as an error: the first error message, else the whole
+// reply text.
+std::string_view errorText(std::string_view reply, std::pmr::memory_resource& arena);
+
+// ---- the console log
+
+inline constexpr std::size_t kLineBuffer = 4096;
+inline constexpr std::size_t kMaxLine = 4094; // "!SHOW:" + message + "\n", at most
+
+// A console line under construction in a fixed stack buffer; a line that outgrows the limit
+// is marked and then dropped whole.
+struct Line {
+    char buf[kLineBuffer];
+    std::size_t len = 0;
+    bool over = false;
+
+    void put(std::string_view s) {
+        if (over || s.size() > kMaxLine - len) {
+            over = true;
+            return;
+        }
+        std::memcpy(buf + len, s.data(), s.size());
+        len += s.size();
+    }
+    void put(ptsl::SendError e) {
+        put("error.");
+        put(ptsl::name(e));
+    }
+    template <std::integral T>
+        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+    void put(T v) {
+        char tmp[24];
+        put(std::string_view(tmp, std::to_chars(tmp, tmp + sizeof tmp, v).ptr - tmp));
+    }
+    void put(double v) {
+        char tmp[400]; // the widest double in fixed notation
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, 3);
+        if (r.ec != std::errc()) {
+            over = true;
+            return;
+        }
+        put(std::string_view(tmp, r.ptr - tmp));
+    }
+    void put(float v) { put(static_cast<double>(v)); }
+    void put(const char* s) { put(std::string_view(s)); }
+};
+
+// Hands a finished line to the console, or drops it when it is too long.
+void show(Line& line);
+
+// Shows "!SHOW:" + text + "\n".
+void log(std::string_view text);
+
+// A fixed pattern whose "{}" marks take the arguments in order.
+template <std::size_t N>
+struct Pattern {
+    char text[N];
+    consteval Pattern(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    consteval std::size_t holes() const {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 1 < N - 1; ++i)
+            if (text[i] == '{' && text[i + 1] == '}') ++n, ++i;
+        return n;
+    }
+};
+
+// One instance per fixed pattern: texts as is, integers in decimal, floating-point values with
+// three decimals, error values as "error." + name.
+template <Pattern P, class... Args>
+void logFmt(const Args&... args) {
+    static_assert(P.holes() == sizeof...(Args), "one argument per {} in the pattern");
+    Line line;
+    line.put("!SHOW:");
+    constexpr std::string_view pattern(P.text, sizeof P.text - 1);
+    std::size_t at = 0;
+    auto literal = [&] {
+        const std::size_t hole = pattern.find("{}", at);
+        line.put(pattern.substr(at, hole - at));
+        at = hole == std::string_view::npos ? pattern.size() : hole + 2;
+    };
+    ((literal(), line.put(args)), ...);
+    line.put(pattern.substr(at));
+    line.put("\n");
+    show(line);
+}
+
+} // namespace modules::protools::protools
