@@ -42,28 +42,19 @@ void addValhallaVintageVerb() {}
 
 namespace modules::items { // module items
 void addStretchMarker() {}
-void addSyncPoint() {}
 void cycleChannelsMono() {}
 void cycleChannelsStereo() {}
-void fadeIn() {}
-void fadeOut() {}
 void healAllItems() {}
-void nudgeVolumeDown() {}
-void nudgeVolumeMouse() {}
-void nudgeVolumeUp() {}
 void pasteAtEditCursor() {}
 void removeEmptySpace() {}
 void resetItems() {}
 void reverse() {}
 void reverseFadesWithItem() {}
-void smartFade() {}
 void splitAtEditCursor() {}
 void toggleLock() {}
 void toggleLoop() {}
 void toggleMute() {}
 void toggleStereoChannel() {}
-void trimLeft() {}
-void trimRight() {}
 } // namespace modules::items
 
 namespace modules::navigation { // module navigation
@@ -100,17 +91,6 @@ void nudgeMouse() {}
 void quarterGridNudgeLeft() {}
 void quarterGridNudgeRight() {}
 } // namespace modules::nudge
-
-namespace modules::options { // module options
-void editInsertionFollowsPlayback() {}
-void linkEditAndMouseCursor() {}
-void linkEditCursorWithSelection() {}
-void linkPlayAndEditCursor() {}
-void linkTimeSelectionToRazorEdits() {}
-void linkTrackAndEditSelection() {}
-void setVolumeNudgeAmount() {}
-void toggleMoveMode() {}
-} // namespace modules::options
 
 namespace modules::peaks { // module peaks
 void adjustPeakGainMouse() {}

@@ -5,7 +5,6 @@
 #include <set>
 #include <gmock/gmock.h>
 
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -38,10 +37,18 @@ TEST_F(Hook, ForeignCommandIsNotTaken) {
 }
 
 TEST_F(Hook, PlainActionRunsBetweenTheRefreshGuards) {
-    EXPECT_TRUE(host.runAction("VX_NUDGEVOLUP"));
-    EXPECT_THAT(callsWithArgs(), ElementsAre("PreventUIRefresh(1)", "UpdateTimeline()",
-                                             "PreventUIRefresh(-1)"));
-    EXPECT_EQ(host.toggleState("VX_NUDGEVOLUP"), -1);
+    // Whatever the handler asks of the host happens inside the guards.
+    for (const char* id : {"VX_NUDGEVOLUP", "VX_ABOUT"}) {
+        SCOPED_TRACE(id);
+        host.calls.clear();
+        EXPECT_TRUE(host.runAction(id));
+        const auto calls = callsWithArgs();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls.front(), "PreventUIRefresh(1)");
+        EXPECT_EQ(calls[calls.size() - 2], "UpdateTimeline()");
+        EXPECT_EQ(calls.back(), "PreventUIRefresh(-1)");
+        EXPECT_EQ(host.toggleState(id), -1);
+    }
 }
 
 TEST_F(Hook, PlainToggleFlipsSavesAndRunsItsHandler) {

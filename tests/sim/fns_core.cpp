@@ -67,7 +67,14 @@ bool AddExtensionsMainMenu() {
 }
 
 void runBuiltin(Host& h, int command, int flag, ReaProject* proj) {
-    h.commandRuns.push_back({command, flag, proj, h.uiRefreshDepth});
+    if (h.logCalls) {
+        CommandRun& run = h.commandRuns.emplace_back();
+        run.command = command;
+        run.flag = flag;
+        run.proj = proj;
+        run.uiRefreshDepth = h.uiRefreshDepth;
+        h.snapshot(run);
+    }
     if (auto it = h.commandEffects.find(command); it != h.commandEffects.end())
         it->second(h, proj, flag);
 }

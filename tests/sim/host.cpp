@@ -1,5 +1,6 @@
 #include "host.hpp"
 
+#include "project.hpp"
 #include "reaper/api.hpp"
 
 #include <cstdio>
@@ -80,10 +81,31 @@ Host::Host() {
     if (g_current) std::abort(); // one host at a time
     g_current = this;
     pluginPath = VOSTREL_PLUGIN_PATH;
+    model = std::make_unique<Model>(this);
     registerCore(*this);
+    registerProject(*this);
+    registerCommands(*this);
 }
 
 Host::~Host() { g_current = nullptr; }
+
+Project& Host::project() { return *model->current; }
+
+void Host::snapshot(CommandRun& run) const {
+    const Project& p = *model->current;
+    run.undoDepth = undoDepth;
+    run.cursor = p.cursor;
+    run.timeStart = p.timeSelection.start;
+    run.timeEnd = p.timeSelection.end;
+    run.loopStart = p.loop.start;
+    run.loopEnd = p.loop.end;
+    run.playState = p.playState;
+    run.playPosition = p.playState ? p.playPosition : p.cursor;
+    for (Item* it : p.selectedItems())
+        run.selectedItems.push_back({it->handle(), it->position, it->length, it->fadeIn, it->fadeOut});
+    for (Track* t : p.selectedTracks()) run.selectedTracks.push_back(t->handle());
+    for (const auto& t : p.tracks) run.razor.push_back(*t->razor);
+}
 
 Host& Host::current() {
     if (!g_current) std::abort();
@@ -190,6 +212,7 @@ void Host::restart() {
     calls.clear();
     uiRefreshDepth = 0;
     undoDepth = 0;
+    model = std::make_unique<Model>(this);
     extState.clear();
     for (const auto& [k, v] : persistedExtState)
         extState[k] = ExtValue{std::make_unique<std::string>(v), true};
@@ -262,6 +285,7 @@ void Host::checkBalance(const char* after) {
     if (undoDepth != 0) {
         fail(std::string("undo block left open after ") + after);
         undoDepth = 0;
+        project().openInner.clear();
     }
     for (auto& check : balanceChecks) check(*this);
 }

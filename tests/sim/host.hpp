@@ -18,6 +18,9 @@
 
 namespace sim {
 
+struct Model;
+struct Project;
+
 struct Call {
     std::string name;
     std::string args;
@@ -52,12 +55,27 @@ struct Menu {
     std::vector<Item> items;
 };
 
+struct ItemSnapshot {
+    MediaItem* item;
+    double position, length, fadeIn, fadeOut;
+};
+
 // Built-in command run through Main_OnCommand(Ex), with the state the plug-in had set up.
+// The snapshot is taken before the command's effect, and only while calls are logged.
 struct CommandRun {
     int command;
     int flag;
     ReaProject* proj;
     int uiRefreshDepth;
+    int undoDepth = 0;
+    double cursor = 0.0;
+    double timeStart = 0.0, timeEnd = 0.0;
+    double loopStart = 0.0, loopEnd = 0.0;
+    int playState = 0;
+    double playPosition = 0.0;
+    std::vector<ItemSnapshot> selectedItems;
+    std::vector<MediaTrack*> selectedTracks;
+    std::vector<std::string> razor; // per track, in track order
 };
 
 class Host {
@@ -115,7 +133,9 @@ class Host {
     void tick(int times = 1);     // one host timer call: runs a snapshot of the timer list
     int timerCount(TimerFn fn) const;
 
-    // Built-in commands: each run is logged; an installed effect runs on it.
+    // Built-in commands: each run is logged (while logCalls is on); an installed effect runs
+    // on it. registerCommands installs the effects the plug-in relies on; a test may replace
+    // or erase any of them.
     std::vector<CommandRun> commandRuns;
     std::map<int, std::function<void(Host&, ReaProject*, int flag)>> commandEffects;
     std::map<int, int> builtinToggles; // built-in toggle states; absent = -1
@@ -157,6 +177,11 @@ class Host {
     // Registered implementations by name (everything else is served as a failing stub).
     std::unordered_map<std::string, void*> impls;
 
+    // ---- the project model (project.hpp); replaced by restart()
+    std::unique_ptr<Model> model;
+    Project& project(); // the current tab
+    void snapshot(CommandRun& run) const;
+
   private:
     void checkBalance(const char* after);
     void* handle_ = nullptr;
@@ -179,5 +204,7 @@ class StderrScope {
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
+void registerProject(Host& h);
+void registerCommands(Host& h); // the built-in commands' effects
 
 } // namespace sim

@@ -1,0 +1,19 @@
+// Item actions: volume nudges, the hover-mode fades and trims, smart fade. The handlers are
+// declared in handlers.hpp; these are the pieces they share.
+#pragma once
+#include "modules/handlers.hpp"
+
+namespace modules::items {
+
+// The nudge step in decibels from ExtState "Vostrel"/"VolumeNudge"; 3 when missing, not a
+// number, or not finite.
+double volumeStep();
+
+// Gain after moving `gain` by `deltaDb`, kept within -100 dB and +24 dB. A gain that has no
+// level in decibels (negative or NaN) is returned as it was.
+double nudgedGain(double gain, double deltaDb);
+
+// ExtState "Vostrel"/key holds exactly "on".
+bool optionOn(const char* key);
+
+} // namespace modules::items

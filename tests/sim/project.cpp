@@ -1,0 +1,236 @@
+#include "project.hpp"
+
+#include "host.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+Take* Item::active() const {
+    if (activeTake < 0 || activeTake >= static_cast<int>(takes.size())) return nullptr;
+    return takes[activeTake].get();
+}
+
+Take& Item::addTake(std::string name, Source* source) {
+    auto t = std::make_unique<Take>();
+    t->item = this;
+    t->name = std::move(name);
+    t->source = source;
+    Take& ref = *t;
+    takes.push_back(std::move(t));
+    track->project->host->model->add(&ref, Kind::Take);
+    return ref;
+}
+
+Item& Track::addItem(double pos, double len, std::string label) {
+    auto it = std::make_unique<Item>();
+    it->track = this;
+    it->position = pos;
+    it->length = len;
+    it->label = std::move(label);
+    Item& ref = *it;
+    items.push_back(std::move(it));
+    project->host->model->add(&ref, Kind::Item);
+    return ref;
+}
+
+void Track::setRazor(const std::string& text) {
+    const bool same = *razor == text;
+    razor = std::make_unique<std::string>(text); // the old pointer dies on every write
+    if (!same) project->changed();
+}
+
+Track& Project::addTrack(std::string name, int depth) {
+    auto t = std::make_unique<Track>();
+    t->project = this;
+    t->name = std::move(name);
+    t->folderDepth = depth;
+    Track& ref = *t;
+    tracks.push_back(std::move(t));
+    host->model->add(&ref, Kind::Track);
+    return ref;
+}
+
+Track* Project::track(int index) const {
+    if (index < 0 || index >= static_cast<int>(tracks.size())) return nullptr;
+    return tracks[index].get();
+}
+
+int Project::indexOf(const Track* t) const {
+    for (size_t i = 0; i < tracks.size(); ++i)
+        if (tracks[i].get() == t) return static_cast<int>(i);
+    return -1;
+}
+
+int Project::depthOf(const Track* t) const {
+    int depth = 0;
+    for (const auto& tr : tracks) {
+        if (tr.get() == t) return depth;
+        depth = std::max(0, depth + static_cast<int>(tr->folderDepth));
+    }
+    return 0;
+}
+
+Track* Project::parentOf(const Track* t) const {
+    const int i = indexOf(t);
+    if (i <= 0) return nullptr;
+    const int d = depthOf(t);
+    for (int j = i - 1; j >= 0; --j)
+        if (depthOf(tracks[j].get()) < d) return tracks[j].get();
+    return nullptr;
+}
+
+std::vector<Item*> Project::allItems() const {
+    std::vector<Item*> out;
+    for (const auto& t : tracks)
+        for (const auto& it : t->items) out.push_back(it.get());
+    return out;
+}
+
+std::vector<Item*> Project::selectedItems() const {
+    std::vector<Item*> out;
+    for (const auto& t : tracks)
+        for (const auto& it : t->items)
+            if (it->selected) out.push_back(it.get());
+    return out;
+}
+
+std::vector<Track*> Project::selectedTracks() const {
+    std::vector<Track*> out;
+    for (const auto& t : tracks)
+        if (t->selected) out.push_back(t.get());
+    return out;
+}
+
+void Project::changed() {
+    ++changeCount;
+    dirty = true;
+}
+
+void Project::sortItems() {
+    for (auto& t : tracks)
+        std::stable_sort(t->items.begin(), t->items.end(),
+                         [](const auto& a, const auto& b) { return a->position < b->position; });
+}
+
+Model::Model(Host* h) : host(h) {
+    auto p = std::make_unique<Project>();
+    p->host = h;
+    p->master = std::make_unique<Track>();
+    p->master->project = p.get();
+    p->master->name = "MASTER";
+    add(p.get(), Kind::Project);
+    add(p->master.get(), Kind::Track);
+    current = p.get();
+    projects.push_back(std::move(p));
+    configVars = {{"deffadelen", 0.01}, {"defsplitxfadelen", 0.01}};
+}
+
+void Model::kill(Item* item) {
+    Track* t = item->track;
+    auto it = std::find_if(t->items.begin(), t->items.end(),
+                           [&](const auto& p) { return p.get() == item; });
+    if (it == t->items.end()) return;
+    live.erase(item);
+    for (auto& take : item->takes) live.erase(take.get());
+    deadItems.push_back(std::move(*it));
+    t->items.erase(it);
+    t->project->changed();
+}
+
+void Model::kill(Track* track) {
+    Project* p = track->project;
+    auto it = std::find_if(p->tracks.begin(), p->tracks.end(),
+                           [&](const auto& q) { return q.get() == track; });
+    if (it == p->tracks.end()) return;
+    while (!track->items.empty()) kill(track->items.back().get());
+    live.erase(track);
+    deadTracks.push_back(std::move(*it));
+    p->tracks.erase(it);
+    p->changed();
+}
+
+namespace {
+int panelHeight(const Project& p, const Track& t) {
+    return t.heightOverride > 0 ? static_cast<int>(t.heightOverride) : p.defaultTrackHeight;
+}
+} // namespace
+
+void Model::moveMouseTo(const Track& track, double time) {
+    const Project& p = *track.project;
+    int y = view.top;
+    for (const auto& t : p.tracks) {
+        if (t.get() == &track) break;
+        y += panelHeight(p, *t);
+    }
+    mouse.y = y + panelHeight(p, track) / 2;
+    mouse.x = view.left + static_cast<int>(std::lround((time - view.start) * view.pixelsPerSecond));
+}
+
+double Model::mouseTime() const {
+    return std::max(0.0, view.start + (mouse.x - view.left) / view.pixelsPerSecond);
+}
+
+Track* Model::trackAtY(int y) const {
+    int top = view.top;
+    for (const auto& t : current->tracks) {
+        const int h = panelHeight(*current, *t);
+        if (y >= top && y < top + h) return t.get();
+        top += h;
+    }
+    return nullptr;
+}
+
+Item* Model::itemAt(int x, int y) const {
+    Track* t = trackAtY(y);
+    if (!t) return nullptr;
+    const double time = view.start + (x - view.left) / view.pixelsPerSecond;
+    // The last one drawn is on top.
+    for (auto it = t->items.rbegin(); it != t->items.rend(); ++it)
+        if ((*it)->position <= time && time < (*it)->end()) return it->get();
+    return nullptr;
+}
+
+Item* splitItem(Item& item, double position) {
+    if (!(position > item.position && position < item.end())) return nullptr;
+    Track& track = *item.track;
+    Model& m = *track.project->host->model;
+    auto right = std::make_unique<Item>();
+    Item& r = *right;
+    const double cut = position - item.position;
+    r.track = &track;
+    r.label = item.label.empty() ? std::string() : item.label + "'";
+    r.position = position;
+    r.length = item.length - cut;
+    r.vol = item.vol;
+    r.fadeIn = 0.0;
+    r.fadeInAuto = -1.0;
+    r.fadeOut = item.fadeOut;
+    r.fadeOutAuto = item.fadeOutAuto;
+    r.fadeOutDir = item.fadeOutDir;
+    r.fadeOutShape = item.fadeOutShape;
+    r.mute = item.mute;
+    r.lock = item.lock;
+    r.loopSrc = item.loopSrc;
+    r.selected = item.selected;
+    r.activeTake = item.activeTake;
+    for (const auto& t : item.takes) {
+        auto nt = std::make_unique<Take>(*t);
+        nt->item = &r;
+        nt->startOffs = t->startOffs + cut * t->playRate;
+        m.add(nt.get(), Kind::Take);
+        r.takes.push_back(std::move(nt));
+    }
+    item.length = cut;
+    item.fadeOut = 0.0;
+    item.fadeOutAuto = -1.0;
+    auto at = std::find_if(track.items.begin(), track.items.end(),
+                           [&](const auto& p) { return p.get() == &item; });
+    track.items.insert(at + 1, std::move(right));
+    m.add(&r, Kind::Item);
+    track.project->changed();
+    return &r;
+}
+
+} // namespace sim

@@ -1,0 +1,214 @@
+// The simulated host's project model: tracks, items, takes and sources, the edit cursor, the
+// time selection and the loop range, transport, the undo history and the state change count.
+//
+// Tests build a project with the helpers below and hand the handles to the plug-in; the host
+// functions (fns_project.cpp) read and change the same objects. Handles are the objects'
+// addresses; every one the plug-in passes in is checked against the live set, so a deleted
+// or foreign handle fails the test. Deleted objects are kept (dead) until the model is reset,
+// so a stale handle can never alias a new object.
+//
+// Host choices, so tests know what they rely on:
+// - the state change count rises on every change of tracks, items, takes, selections, razor
+//   edits, the time selection and the loop range, and on every undo point; not on cursor,
+//   transport or mouse changes; a write of the value already stored changes nothing;
+// - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
+// - a track's items stay in the order they were added or split while an action or timer
+//   runs, and are sorted by position after it returns;
+// - with no time selection the time selection reads 0 and 0.
+#pragma once
+#include "reaper/types.hpp"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sim {
+
+class Host;
+struct Project;
+struct Track;
+struct Item;
+
+struct Source {
+    std::string file;
+    int channels = 2;
+    double length = 0.0;
+    int sampleRate = 48000;
+    PCM_source* handle() { return reinterpret_cast<PCM_source*>(this); }
+};
+
+struct Take {
+    Item* item = nullptr;
+    std::string name;
+    Source* source = nullptr;
+    double chanMode = 0.0; // I_CHANMODE
+    double playRate = 1.0; // D_PLAYRATE
+    double pitch = 0.0;    // D_PITCH
+    double startOffs = 0.0; // D_STARTOFFS
+    MediaItem_Take* handle() { return reinterpret_cast<MediaItem_Take*>(this); }
+};
+
+struct Item {
+    Track* track = nullptr;
+    std::string label; // shown in the arrangement view; not a REAPER property
+    double position = 0.0;
+    double length = 0.0;
+    double vol = 1.0;
+    double fadeIn = 0.0;
+    double fadeOut = 0.0;
+    double fadeInAuto = -1.0;
+    double fadeOutAuto = -1.0;
+    double fadeInDir = 0.0;
+    double fadeOutDir = 0.0;
+    double fadeInShape = 0.0;
+    double fadeOutShape = 0.0;
+    double mute = 0.0;
+    double lock = 0.0;
+    double loopSrc = 0.0;
+    double snapOffset = 0.0;
+    bool selected = false;
+    std::vector<std::unique_ptr<Take>> takes;
+    int activeTake = 0;
+
+    double end() const { return position + length; }
+    Take* active() const;
+    Take& addTake(std::string name = {}, Source* source = nullptr);
+    MediaItem* handle() { return reinterpret_cast<MediaItem*>(this); }
+};
+
+struct Track {
+    Project* project = nullptr;
+    std::string name;
+    double folderDepth = 0.0; // I_FOLDERDEPTH: 1 opens a folder, -n closes n
+    double mute = 0.0;
+    double solo = 0.0;
+    double heightOverride = 0.0;
+    double folderCompact = 0.0;
+    double showInTcp = 1.0;
+    double nchan = 2.0;
+    double customColor = 0.0;
+    bool selected = false;
+    // The razor-edit text, verbatim as last written. The host hands out this buffer's
+    // address and replaces the buffer on every write, so a stale pointer shows under ASan.
+    std::unique_ptr<std::string> razor = std::make_unique<std::string>();
+    std::vector<std::unique_ptr<Item>> items;
+
+    // Builders for tests: a new item at the end of the item list (not a change of the count).
+    Item& addItem(double position, double length, std::string label = {});
+    void setRazor(const std::string& text); // as a host write would (count raised)
+    MediaTrack* handle() { return reinterpret_cast<MediaTrack*>(this); }
+};
+
+struct Range {
+    double start = 0.0;
+    double end = 0.0;
+    bool exists() const { return start != end; }
+};
+
+struct UndoPoint {
+    std::string name;
+    int flags = 0;
+    bool stateChange = false;        // Undo_OnStateChange rather than a block
+    std::vector<std::string> inner;  // names of nested blocks, innermost first
+    int changesInside = 0;           // state changes made while the block was open
+};
+
+struct Project {
+    Host* host = nullptr;
+    std::vector<std::unique_ptr<Track>> tracks;
+    std::unique_ptr<Track> master;
+    double cursor = 0.0;
+    Range timeSelection;
+    Range loop;
+    int playState = 0;         // 0 stopped; REAPER's bits 1 playing, 2 paused, 4 recording
+    double playPosition = 0.0; // while playing; stopped reads the cursor
+    int changeCount = 0;
+    bool dirty = false;
+    int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    std::vector<UndoPoint> undo;
+    // The open undo block: names of ended inner blocks and the count at its start.
+    std::vector<std::string> openInner;
+    int openStartCount = 0;
+
+    Track& addTrack(std::string name = {}, int folderDepth = 0);
+    Track* track(int index) const;
+    int indexOf(const Track* t) const; // -1 for the master or a foreign track
+    int depthOf(const Track* t) const; // GetTrackDepth
+    Track* parentOf(const Track* t) const;
+    std::vector<Item*> allItems() const;      // track order, then each track's list
+    std::vector<Item*> selectedItems() const; // the same order
+    std::vector<Track*> selectedTracks() const;
+    void changed(); // one change: count up, dirty
+    void sortItems();
+    ReaProject* handle() { return reinterpret_cast<ReaProject*>(this); }
+};
+
+// The mouse over the arrange view. x maps to time (view start plus pixels per second from
+// the arrange's left edge), y to the track whose panel holds it (panels stacked from top by
+// their heights, the master not shown).
+struct Mouse {
+    int x = 0;
+    int y = 0;
+};
+struct View {
+    int left = 0;
+    int top = 0;
+    double start = 0.0;
+    double pixelsPerSecond = 100.0;
+};
+
+struct UserInputsAnswer {
+    bool ok = true;
+    std::string text;
+};
+struct UserInputsCall {
+    std::string title;
+    int count;
+    std::string captions;
+    std::string initial; // the text the box showed
+    int size;
+};
+
+enum class Kind { Project, Track, Item, Take, Source };
+
+// Everything that a host restart throws away.
+struct Model {
+    Host* host = nullptr;
+    std::vector<std::unique_ptr<Project>> projects;
+    Project* current = nullptr;
+    Mouse mouse;
+    View view;
+    std::map<std::string, double> configVars; // present names; a removed one reads as null
+    std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
+    std::vector<UserInputsCall> userInputsCalls;
+    bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
+
+    std::unordered_map<const void*, Kind> live;
+    std::vector<std::unique_ptr<Track>> deadTracks;
+    std::vector<std::unique_ptr<Item>> deadItems;
+    std::vector<std::unique_ptr<Take>> deadTakes;
+
+    explicit Model(Host* h);
+    void add(const void* p, Kind k) { live[p] = k; }
+    bool isLive(const void* p, Kind k) const {
+        auto it = live.find(p);
+        return it != live.end() && it->second == k;
+    }
+    void kill(Item* item); // removes it from its track (count raised)
+    void kill(Track* track);
+
+    // Screen coordinates of a time on a track's panel, and the way back.
+    void moveMouseTo(const Track& track, double time);
+    double mouseTime() const;
+    Track* trackAtY(int y) const;
+    Item* itemAt(int x, int y) const;
+};
+
+// A splitting as REAPER does it: nullptr when position is not strictly inside the item.
+Item* splitItem(Item& item, double position);
+
+} // namespace sim
