@@ -83,6 +83,7 @@ Host::Host() {
     pluginPath = VOSTREL_PLUGIN_PATH;
     model = std::make_unique<Model>(this);
     registerCore(*this);
+    registerTimecode(*this);
     registerProject(*this);
     registerCommands(*this);
 }
@@ -212,6 +213,7 @@ void Host::restart() {
     calls.clear();
     uiRefreshDepth = 0;
     undoDepth = 0;
+    timecode = Timecode{};
     model = std::make_unique<Model>(this);
     extState.clear();
     for (const auto& [k, v] : persistedExtState)

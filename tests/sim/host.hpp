@@ -142,6 +142,19 @@ class Host {
     // Main_OnCommand of one of our own commands re-enters the hooks with this value.
     int mainOnCommandVal = 0;
 
+    // ---- timecode (time mode 5): one project setting drives the texts and
+    // "PROJECT_DROP_FRAME_DISPLAY" (0: 30 fps, 1: 29.97 drop frame, 2: 29.97 non-drop)
+    struct Timecode {
+        double fps = 30.0;
+        int dropFrameDisplay = 0;
+        double offset = 0.0; // project time offset, added when formatting
+        bool dropFrame() const { return dropFrameDisplay == 1 && fps > 29.96 && fps < 29.98; }
+    } timecode;
+    void setFrameRate(double fps, bool dropFrame);
+    std::string formatTimecode(double seconds) const;
+    // Seconds of a mode-5 text (offset subtracted when withOffset); false when it doesn't read.
+    bool parseTimecode(const char* text, bool withOffset, double* seconds) const;
+
     // ---- ExtState
     struct ExtValue {
         std::unique_ptr<std::string> value; // replaced on every write
@@ -206,5 +219,6 @@ class StderrScope {
 void registerCore(Host& h);
 void registerProject(Host& h);
 void registerCommands(Host& h); // the built-in commands' effects
+void registerTimecode(Host& h);
 
 } // namespace sim

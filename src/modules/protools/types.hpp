@@ -43,6 +43,13 @@ struct Track {
           items(other.items, alloc), volume_automation(other.volume_automation, alloc),
           stereo(other.stereo), muted(other.muted), inactive(other.inactive),
           selected(other.selected), folder(other.folder) {}
+    Track(Track&& other, allocator_type alloc)
+        : name(other.name), id(other.id), color(other.color),
+          parent_folder_id(other.parent_folder_id), plugins(std::move(other.plugins), alloc),
+          items(std::move(other.items), alloc),
+          volume_automation(std::move(other.volume_automation), alloc), stereo(other.stereo),
+          muted(other.muted), inactive(other.inactive), selected(other.selected),
+          folder(other.folder) {}
     Track(Track&&) = default;
     Track& operator=(Track&&) = default;
 

@@ -43,4 +43,22 @@ std::string_view reaperPosToTimecode(char* buf, double position) {
     return {buf, len + n};
 }
 
+void validateFramerateMatch(bool dropFrame, double frameRate) {
+    const double raw = reaper::GetSetProjectInfo(nullptr, "PROJECT_DROP_FRAME_DISPLAY", 0.0, false);
+    // A value outside 32 bits is just a mode outside the table.
+    const int mode = raw >= -2147483648.0 && raw < 2147483648.0 ? static_cast<int>(raw) : -1;
+    const double reaperRate = mode == 0 ? 30.0 : 29.97;
+    const char* reaperLabel = mode == 1 ? "(drop frame)" : mode == 2 ? "(non-drop)" : "";
+    const bool mismatch = std::fabs(frameRate - reaperRate) > 0.01 || (dropFrame && mode != 1) ||
+                          (frameRate > 29.96 && frameRate < 29.98 && !dropFrame && mode != 2);
+    if (!mismatch) return;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "WARNING: Framerates do not match!\n\nPro Tools framerate: %.2f %s\nREAPER "
+                  "framerate: %.2f %s\n\nPlease adjust REAPER session to match Pro Tools.\nFound "
+                  "in: Project Settings > Video",
+                  frameRate, dropFrame ? "(drop frame)" : "(non-drop)", reaperRate, reaperLabel);
+    reaper::ShowMessageBox(text, "Framerate Mismatch", 0);
+}
+
 } // namespace modules::protools::utilities
