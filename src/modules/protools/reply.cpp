@@ -54,28 +54,35 @@ Member array(std::string_view key, std::function<bool(const Value&)> eachElement
 namespace {
 
 template <class T>
-bool store(void* out, bool ok, T v) {
-    if (ok) *static_cast<std::optional<T>*>(out) = v;
-    return ok;
+void store(void* out, T v) {
+    *static_cast<std::optional<T>*>(out) = v;
 }
 
 bool readMember(const Member& m, const Value& v) {
     switch (m.kind) {
     case Member::Kind::Text: {
         std::string_view s;
-        return store(m.out, v.text(&s), s);
+        if (!v.text(&s)) return false;
+        store(m.out, s);
+        return true;
     }
     case Member::Kind::Boolean: {
         bool b = false;
-        return store(m.out, v.boolean(&b), b);
+        if (!v.boolean(&b)) return false;
+        store(m.out, b);
+        return true;
     }
     case Member::Kind::Number: {
         double d = 0;
-        return store(m.out, v.number(&d), d);
+        if (!v.number(&d)) return false;
+        store(m.out, d);
+        return true;
     }
     case Member::Kind::Integer: {
         int64_t i = 0;
-        return store(m.out, v.integer(&i), i);
+        if (!v.integer(&i)) return false;
+        store(m.out, i);
+        return true;
     }
     case Member::Kind::Object:
         return v.element.is_object() && m.nested(v);
