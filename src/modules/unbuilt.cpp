@@ -107,7 +107,6 @@ void smartClearSessionInfo() {}
 
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}
-void matchPTCursorToReaper() {}
 void renderSelected() {}
 } // namespace modules::protools::export_
 
@@ -119,7 +118,6 @@ namespace modules::protools::import_ { // module protools::import
 void importAllTracks() {}
 void importSelectedTracks() {}
 void importSelection() {}
-void matchReaperCursorToPT() {}
 } // namespace modules::protools::import_
 
 namespace modules::protools::import_gui { // module protools::import_gui

@@ -1,0 +1,130 @@
+#include "modules/protools/cursor.hpp"
+
+#include "modules/handlers.hpp"
+#include "modules/protools/json_escape.hpp"
+#include "modules/protools/protools.hpp"
+#include "modules/protools/reply.hpp"
+#include "modules/protools/utilities.hpp"
+#include "reaper/api.hpp"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <variant>
+
+namespace modules::protools {
+namespace {
+
+constexpr int kSetTimelineSelection = 81;
+constexpr int kGetEditSelection = 131;
+constexpr const char* kNoCursor = "Could not get Pro Tools cursor position.";
+
+// The Pro Tools in_time of a GetEditSelection reply, copied into buf (NUL-terminated).
+enum class InTime { Ok, Missing, TooLong };
+
+InTime readInTime(std::pmr::memory_resource& arena, std::string_view reply,
+                  char (&buf)[utilities::kTimecodeBufferSize]) {
+    std::optional<std::string_view> in;
+    if (reply::read(arena, reply, {reply::text("in_time", &in)}) != reply::Read::Ok ||
+        !in || in->empty())
+        return InTime::Missing;
+    if (in->size() >= sizeof buf) return InTime::TooLong;
+    std::memcpy(buf, in->data(), in->size());
+    buf[in->size()] = '\0';
+    return InTime::Ok;
+}
+
+std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_view tc) {
+    const std::string_view v = json_escape::escape(arena, tc);
+    std::pmr::string body(&arena);
+    body.reserve(256 + 5 * v.size());
+    for (const char* key : {"play_start_marker_time", "in_time", "out_time",
+                            "pre_roll_start_time", "post_roll_stop_time"}) {
+        body += body.empty() ? "{\"" : ",\"";
+        body += key;
+        body += "\":\"";
+        body += v;
+        body += '"';
+    }
+    body += R"(,"pre_roll_enabled":"TB_False","post_roll_enabled":"TB_False",)"
+            R"("location_type":"TLType_TimeCode"})";
+    char* out = static_cast<char*>(arena.allocate(body.size(), 1));
+    std::memcpy(out, body.data(), body.size());
+    return {out, body.size()};
+}
+
+} // namespace
+
+namespace export_ {
+
+void matchPTCursorToReaper() {
+    if (!protools::connect("Match Cursor to REAPER")) return;
+    protools::Arena arena;
+    char tcBuf[utilities::kTimecodeBufferSize];
+    const std::string_view tc =
+        utilities::reaperPosToTimecode(tcBuf, reaper::GetCursorPosition());
+    protools::logFmt<"CursorMatch: sending TC '{}' to PT">(tc);
+    std::string_view body;
+    try {
+        body = setTimelineBody(arena, tc);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const auto sent = ptsl::sendRaw(arena, kSetTimelineSelection, body);
+    if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
+        protools::logFmt<"PTSL: SetTimelineSelection transport error: {}">(*e);
+    } else if (const auto& raw = std::get<ptsl::RawReply>(sent); raw.is_error) {
+        protools::logFmt<"CursorMatch: PT error: {}">(protools::errorText(raw.bytes, arena));
+    } else {
+        protools::log("CursorMatch: success");
+    }
+}
+
+std::optional<double> getPTEditCursorPos(std::pmr::memory_resource& alloc) {
+    const auto sent = ptsl::sendRaw(alloc, kGetEditSelection, kEditSelectionBody);
+    if (std::holds_alternative<ptsl::SendError>(sent)) {
+        protools::log("Export: Could not get PT edit cursor position");
+        return std::nullopt;
+    }
+    const auto& raw = std::get<ptsl::RawReply>(sent);
+    if (raw.is_error) {
+        protools::logFmt<"Export: GetEditSelection error: {}">(protools::errorText(raw.bytes, alloc));
+        return std::nullopt;
+    }
+    char buf[utilities::kTimecodeBufferSize];
+    if (readInTime(alloc, raw.bytes, buf) != InTime::Ok) return std::nullopt;
+    const double pos = utilities::timecodeToReaperPos(buf);
+    protools::logFmt<"Export: PT edit cursor = '{}' \xE2\x86\x92 {}s">(std::string_view(buf), pos);
+    return pos;
+}
+
+} // namespace export_
+
+namespace import_ {
+
+void matchReaperCursorToPT() {
+    constexpr const char* kTitle = "Match Cursor to Pro Tools";
+    if (!protools::connect(kTitle)) return;
+    protools::Arena arena;
+    const auto sent = ptsl::sendRaw(arena, kGetEditSelection, kEditSelectionBody);
+    if (std::holds_alternative<ptsl::SendError>(sent)) {
+        reaper::ShowMessageBox(kNoCursor, kTitle, 0);
+        return;
+    }
+    const auto& raw = std::get<ptsl::RawReply>(sent);
+    if (raw.is_error) {
+        protools::logFmt<"PTSL: GetEditSelection PT error: {}">(protools::errorText(raw.bytes, arena));
+        reaper::ShowMessageBox(kNoCursor, kTitle, 0);
+        return;
+    }
+    char buf[utilities::kTimecodeBufferSize];
+    switch (readInTime(arena, raw.bytes, buf)) {
+    case InTime::Missing: reaper::ShowMessageBox(kNoCursor, kTitle, 0); return;
+    case InTime::TooLong: return;
+    case InTime::Ok: break;
+    }
+    reaper::SetEditCurPos(utilities::timecodeToReaperPos(buf), true, false);
+}
+
+} // namespace import_
+} // namespace modules::protools
