@@ -17,4 +17,6 @@ const std::vector<Section>& sections();
 
 void printActions(const sim::Host& host);
 
+void protoolsBridge(sim::Host& host);
+
 } // namespace demo

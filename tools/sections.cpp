@@ -4,7 +4,9 @@ namespace demo {
 
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
-    static const std::vector<Section> all = {};
+    static const std::vector<Section> all = {
+        {"Pro Tools bridge", &protoolsBridge},
+    };
     return all;
 }
 

@@ -114,11 +114,6 @@ namespace modules::protools::export_gui { // module protools::export_gui
 void start() {}
 } // namespace modules::protools::export_gui
 
-namespace modules::protools::import_ { // module protools::import
-void importAllTracks() {}
-void importSelectedTracks() {}
-void importSelection() {}
-} // namespace modules::protools::import_
 
 namespace modules::protools::import_gui { // module protools::import_gui
 void startImport() {}

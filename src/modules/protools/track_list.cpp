@@ -72,10 +72,18 @@ std::variant<TrackList, TrackListError> getTrackList(std::pmr::memory_resource& 
     }
     protools::logFmt<"PTSL: GetTrackList response ({} bytes): {}">(raw.bytes.size(),
                                                                     raw.bytes.substr(0, 500));
+    auto tracks = readTrackListReply(alloc, raw.bytes);
+    if (auto* list = std::get_if<TrackList>(&tracks))
+        protools::logFmt<"PTSL: GetTrackList returned {} tracks">(list->size());
+    return tracks;
+}
+
+std::variant<TrackList, TrackListError> readTrackListReply(std::pmr::memory_resource& alloc,
+                                                           std::string_view bytes) {
     try {
         TrackList tracks(&alloc);
         namespace r = reply;
-        const r::Read read = r::read(alloc, raw.bytes, {r::array("track_list", [&](const r::Value& v) {
+        const r::Read read = r::read(alloc, bytes, {r::array("track_list", [&](const r::Value& v) {
             Entry e;
             Attributes& a = e.attributes;
             if (!r::readObject(v, {r::text("name", &e.name), r::text("id", &e.id),
@@ -99,7 +107,6 @@ std::variant<TrackList, TrackListError> getTrackList(std::pmr::memory_resource& 
         })});
         if (read == r::Read::OutOfMemory) return TrackListError::OutOfMemory;
         if (read != r::Read::Ok) return TrackListError::Unreadable;
-        protools::logFmt<"PTSL: GetTrackList returned {} tracks">(tracks.size());
         tracks.shrink_to_fit();
         return tracks;
     } catch (const std::bad_alloc&) {

@@ -16,6 +16,10 @@ inline constexpr std::string_view kTrackListSelectedBody =
 inline constexpr std::string_view kTrackListAllBody =
     R"({"track_filter_list":[{"filter":"TLFilter_All"}]})";
 
+// Reads a GetTrackList reply into the kept tracks (no logging).
+std::variant<TrackList, TrackListError> readTrackListReply(std::pmr::memory_resource& alloc,
+                                                           std::string_view reply);
+
 // Asks Pro Tools for its tracks (all, or only those selected there). Does not connect.
 std::variant<TrackList, TrackListError> getTrackList(std::pmr::memory_resource& alloc,
                                                      bool selectedOnly);
