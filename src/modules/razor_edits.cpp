@@ -104,9 +104,11 @@ std::optional<RazorEdit> Iterator::next() {
         Token tok[5];
         int count = 0;
         size_t p = pos;
+        size_t areaStart = pos;
         bool cut = false; // the window ended inside this area
         while (count < 5) {
             while (p < len && isSeparator(buf[p])) ++p;
+            if (count == 0) areaStart = p;
             if (p >= len) {
                 cut = more;
                 break;
@@ -122,7 +124,7 @@ std::optional<RazorEdit> Iterator::next() {
         if (cut) {
             // Read the area again from its own start; one that does not fit in a whole
             // window is garbage and goes the way of any unparsable area.
-            if (!(pos > 0 && refill(pos))) nextTrack();
+            if (!(areaStart > 0 && refill(areaStart))) nextTrack();
             continue;
         }
         RazorEdit rec{track, 0.0, 0.0};

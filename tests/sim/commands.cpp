@@ -18,6 +18,13 @@ Project& P(Host& h) { return h.project(); }
 
 void setToggle(Host& h, int command, int state) { h.builtinToggles[command] = state; }
 
+// Writes one value of the project; only a real change counts.
+void put(Project& p, double& field, double v) {
+    if (field == v) return;
+    field = v;
+    p.changed();
+}
+
 // The selected items that contain the edit cursor strictly inside them.
 std::vector<Item*> itemsAtCursor(Project& p) {
     std::vector<Item*> out;
@@ -59,19 +66,16 @@ void registerCommands(Host& h) {
         Item* hovered = h.model->itemAt(h.model->mouse.x, h.model->mouse.y);
         if (!hovered) return;
         Project& p = P(h);
-        for (Item* it : p.allItems()) it->selected = it == hovered;
-        p.changed();
+        for (Item* it : p.allItems()) p.select(it->selected, it == hovered);
     };
     // Fade in / out of the selected items up to / from the edit cursor.
     fx[40509] = [](Host& h, ReaProject*, int) {
         Project& p = P(h);
-        for (Item* it : itemsAtCursor(p)) it->fadeIn = p.cursor - it->position;
-        p.changed();
+        for (Item* it : itemsAtCursor(p)) put(p, it->fadeIn, p.cursor - it->position);
     };
     fx[40510] = [](Host& h, ReaProject*, int) {
         Project& p = P(h);
-        for (Item* it : itemsAtCursor(p)) it->fadeOut = it->end() - p.cursor;
-        p.changed();
+        for (Item* it : itemsAtCursor(p)) put(p, it->fadeOut, it->end() - p.cursor);
     };
     // Trim the left / right edge of the selected items to the edit cursor.
     fx[40511] = [](Host& h, ReaProject*, int) {
@@ -81,13 +85,12 @@ void registerCommands(Host& h) {
             for (auto& t : it->takes) t->startOffs += cut * t->playRate;
             it->position = p.cursor;
             it->length -= cut;
+            p.changed();
         }
-        p.changed();
     };
     fx[40512] = [](Host& h, ReaProject*, int) {
         Project& p = P(h);
-        for (Item* it : itemsAtCursor(p)) it->length = p.cursor - it->position;
-        p.changed();
+        for (Item* it : itemsAtCursor(p)) put(p, it->length, p.cursor - it->position);
     };
     // Time selection to the span of the selected items.
     fx[40290] = [](Host& h, ReaProject*, int) {
@@ -100,8 +103,8 @@ void registerCommands(Host& h) {
             s = std::min(s, it->position);
             e = std::max(e, it->end());
         }
-        p.timeSelection = {s, e};
-        p.changed();
+        put(p, p.timeSelection.start, s);
+        put(p, p.timeSelection.end, e);
     };
     // Edit cursor to the start of the selected items.
     fx[41173] = [](Host& h, ReaProject*, int) {

@@ -145,22 +145,14 @@ bool IsTrackSelected(MediaTrack* track) {
 void SetTrackSelected(MediaTrack* track, bool selected) {
     LOG("SetTrackSelected", track, selected);
     Track* t = trk(track, "SetTrackSelected");
-    if (!t || t->selected == selected) return;
-    t->selected = selected;
-    t->project->changed();
+    if (t) t->project->select(t->selected, selected);
 }
 
 void SetOnlyTrackSelected(MediaTrack* track) {
     LOG("SetOnlyTrackSelected", track);
     Track* only = trk(track, "SetOnlyTrackSelected");
     if (!only) return;
-    bool change = false;
-    for (auto& t : only->project->tracks) {
-        const bool want = t.get() == only;
-        change |= t->selected != want;
-        t->selected = want;
-    }
-    if (change) only->project->changed();
+    for (auto& t : only->project->tracks) only->project->select(t->selected, t.get() == only);
 }
 
 int GetTrackDepth(MediaTrack* track) {
@@ -358,9 +350,7 @@ bool IsMediaItemSelected(MediaItem* item) {
 void SetMediaItemSelected(MediaItem* item, bool selected) {
     LOG("SetMediaItemSelected", item, selected);
     Item* it = itm(item, "SetMediaItemSelected");
-    if (!it || it->selected == selected) return;
-    it->selected = selected;
-    it->track->project->changed();
+    if (it) it->track->project->select(it->selected, selected);
 }
 
 double GetMediaItemInfo_Value(MediaItem* item, const char* parmname) {
@@ -555,6 +545,7 @@ void Undo_BeginBlock() {
     Host& h = H();
     Project& p = *M().current;
     if (h.undoDepth++ == 0) {
+        p.flushSelection();
         p.openInner.clear();
         p.openStartCount = p.changeCount;
     }
@@ -573,6 +564,7 @@ void Undo_EndBlock(const char* descchange, int extraflags) {
         p.openInner.push_back(name);
         return;
     }
+    p.flushSelection();
     p.undo.push_back({name, extraflags, false, p.openInner, p.changeCount - p.openStartCount});
     p.openInner.clear();
     p.changed();
@@ -588,7 +580,9 @@ void Undo_OnStateChange(const char* descchange) {
 int GetProjectStateChangeCount(ReaProject* p) {
     LOG("GetProjectStateChangeCount", p);
     Project* pr = proj(p, "GetProjectStateChangeCount");
-    return pr ? pr->changeCount : 0;
+    if (!pr) return 0;
+    pr->flushSelection();
+    return pr->changeCount;
 }
 
 // ---- mouse, configuration, input box
@@ -698,7 +692,10 @@ void registerProject(Host& h) {
 
     // After every action and tick: a track's items are sorted by position again.
     h.balanceChecks.push_back([](Host& host) {
-        for (auto& p : host.model->projects) p->sortItems();
+        for (auto& p : host.model->projects) {
+            p->sortItems();
+            p->flushSelection();
+        }
     });
 }
 

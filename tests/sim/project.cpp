@@ -108,6 +108,19 @@ void Project::changed() {
     dirty = true;
 }
 
+void Project::select(bool& flag, bool selected) {
+    if (flag == selected) return;
+    selectionBefore.emplace(&flag, flag); // keeps the first value since the last flush
+    flag = selected;
+}
+
+void Project::flushSelection() {
+    bool differs = false;
+    for (const auto& [flag, before] : selectionBefore) differs |= *flag != before;
+    selectionBefore.clear();
+    if (differs) changed();
+}
+
 void Project::sortItems() {
     for (auto& t : tracks)
         std::stable_sort(t->items.begin(), t->items.end(),

@@ -8,9 +8,12 @@
 // so a stale handle can never alias a new object.
 //
 // Host choices, so tests know what they rely on:
-// - the state change count rises on every change of tracks, items, takes, selections, razor
-//   edits, the time selection and the loop range, and on every undo point; not on cursor,
-//   transport or mouse changes; a write of the value already stored changes nothing;
+// - the state change count rises on every change of tracks, items, takes, razor edits, the
+//   time selection and the loop range, and on every undo point; not on cursor, transport or
+//   mouse changes; a write of the value already stored changes nothing;
+// - selection changes count by what they add up to: the count rises once when the track and
+//   item selection differs from what it was at the last reading of the count (or the end of
+//   the last action or tick), so deselecting and selecting the same track again is no change;
 // - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
 // - a track's items stay in the order they were added or split while an action or timer
 //   runs, and are sorted by position after it returns;
@@ -38,6 +41,10 @@ struct Source {
     int channels = 2;
     double length = 0.0;
     int sampleRate = 48000;
+    int bitsPerSample = 24;
+    bool created = false;   // by PCM_Source_CreateFromFile, so the plug-in must place or free it
+    bool attached = false;  // a take owns it
+    bool destroyed = false;
     PCM_source* handle() { return reinterpret_cast<PCM_source*>(this); }
 };
 
@@ -96,6 +103,7 @@ struct Track {
     // address and replaces the buffer on every write, so a stale pointer shows under ASan.
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
 
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
@@ -143,6 +151,10 @@ struct Project {
     std::vector<Item*> selectedItems() const; // the same order
     std::vector<Track*> selectedTracks() const;
     void changed(); // one change: count up, dirty
+    // Track and item selection go through here (see the note on selection changes above).
+    void select(bool& flag, bool selected);
+    void flushSelection();
+    std::unordered_map<bool*, bool> selectionBefore;
     void sortItems();
     ReaProject* handle() { return reinterpret_cast<ReaProject*>(this); }
 };
@@ -186,6 +198,14 @@ struct Model {
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
+
+    // Media sources made by the plug-in, and the plug-ins installed on this host.
+    std::vector<std::unique_ptr<Source>> sources;
+    struct InstalledFx {
+        std::string type; // "VST3", "VST", "AU", "JS"
+        std::string name;
+    };
+    std::vector<InstalledFx> installedFx;
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;

@@ -1,0 +1,319 @@
+// The simulated host's project model, called as the plug-in calls it: the checks that catch
+// a plug-in's mistakes must themselves work.
+#include "arrangement.hpp"
+#include "project.hpp"
+#include "reaper/api.hpp"
+#include "sim_test.hpp"
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
+
+class SimModel : public sim::SimTest {
+  protected:
+    sim::Project& p() { return host.project(); }
+    // Failures the sim recorded since the last call; cleared so the test does not fail.
+    std::vector<std::string> takeFailures() {
+        auto f = host.failures;
+        host.failures.clear();
+        return f;
+    }
+};
+
+TEST_F(SimModel, DeletedAndForeignHandlesFail) {
+    sim::Track& t = p().addTrack("T");
+    sim::Item& a = t.addItem(0, 1);
+    MediaItem* dead = a.handle();
+    EXPECT_TRUE(HOST(DeleteTrackMediaItem)(t.handle(), dead));
+    EXPECT_TRUE(t.items.empty());
+    HOST(GetMediaItemInfo_Value)(dead, "D_POSITION");
+    int local = 0;
+    HOST(SetMediaItemSelected)(reinterpret_cast<MediaItem*>(&local), true);
+    HOST(IsMediaItemSelected)(reinterpret_cast<MediaItem*>(t.handle())); // a track as an item
+    HOST(GetTrackDepth)(nullptr);
+    EXPECT_THAT(takeFailures(),
+                ElementsAre(HasSubstr("GetMediaItemInfo_Value: a deleted or foreign item"),
+                            HasSubstr("SetMediaItemSelected: a deleted or foreign item"),
+                            HasSubstr("IsMediaItemSelected: a deleted or foreign item"),
+                            HasSubstr("GetTrackDepth: a null track")));
+
+    sim::Track& u = p().addTrack("U");
+    MediaTrack* gone = u.handle();
+    HOST(DeleteTrack)(gone);
+    HOST(CountTrackMediaItems)(gone);
+    EXPECT_EQ(takeFailures().size(), 1u);
+    EXPECT_EQ(HOST(CountTracks)(nullptr), 1);
+}
+
+TEST_F(SimModel, UnknownNamesFail) {
+    sim::Track& t = p().addTrack();
+    sim::Item& it = t.addItem(0, 1);
+    sim::Take& take = it.addTake();
+    HOST(GetMediaItemInfo_Value)(it.handle(), "D_VOLUME");
+    HOST(SetMediaItemInfo_Value)(it.handle(), "d_vol", 1);
+    HOST(GetMediaTrackInfo_Value)(t.handle(), "I_SELECTED");
+    HOST(SetMediaTrackInfo_Value)(t.handle(), "IP_TRACKNUMBER", 3); // read only
+    HOST(GetMediaItemTakeInfo_Value)(take.handle(), "D_VOL");
+    HOST(GetSetMediaTrackInfo)(t.handle(), "P_NAME", nullptr);
+    HOST(get_config_var)("projsrate", nullptr);
+    EXPECT_EQ(takeFailures().size(), 7u);
+
+    // Known names work.
+    EXPECT_EQ(HOST(GetMediaTrackInfo_Value)(t.handle(), "IP_TRACKNUMBER"), 1.0);
+    EXPECT_EQ(HOST(GetMediaTrackInfo_Value)(t.handle(), "I_TCPH"), 100.0);
+    EXPECT_TRUE(HOST(SetMediaItemInfo_Value)(it.handle(), "D_FADEINLEN_AUTO", 0.5));
+    EXPECT_EQ(it.fadeInAuto, 0.5);
+    EXPECT_NE(HOST(get_config_var)("deffadelen", nullptr), nullptr);
+    p().host->model->configVars.erase("deffadelen");
+    EXPECT_EQ(HOST(get_config_var)("deffadelen", nullptr), nullptr) << "withheld: no pointer";
+    EXPECT_TRUE(takeFailures().empty());
+}
+
+TEST_F(SimModel, RazorTextBehindAHostBufferReplacedOnEveryWrite) {
+    sim::Track& t = p().addTrack();
+    auto get = HOST(GetSetMediaTrackInfo);
+    const char* empty = static_cast<const char*>(get(t.handle(), "P_RAZOREDITS_EXT", nullptr));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_STREQ(empty, "");
+    char text[] = "1 2 \"\" 0 1";
+    HOST(GetSetMediaTrackInfo_String)(t.handle(), "P_RAZOREDITS_EXT", text, true);
+    const char* first = static_cast<const char*>(get(t.handle(), "P_RAZOREDITS_EXT", nullptr));
+    EXPECT_STREQ(first, text);
+    EXPECT_EQ(p().changeCount, 1);
+    // The same text again: a new buffer, no change.
+    get(t.handle(), "P_RAZOREDITS_EXT", text);
+    EXPECT_NE(get(t.handle(), "P_RAZOREDITS_EXT", nullptr), first);
+    EXPECT_EQ(p().changeCount, 1);
+    // Writing a track's own pointer back is safe: the text is copied first.
+    sim::Track& u = p().addTrack();
+    get(u.handle(), "P_RAZOREDITS_EXT", get(t.handle(), "P_RAZOREDITS_EXT", nullptr));
+    EXPECT_EQ(*u.razor, text);
+    char out[64];
+    HOST(GetSetMediaTrackInfo_String)(u.handle(), "P_RAZOREDITS", out, false);
+    EXPECT_STREQ(out, "1 2 \"\"");
+    p().host->model->razorNullWhenEmpty = true;
+    EXPECT_EQ(get(p().addTrack().handle(), "P_RAZOREDITS_EXT", nullptr), nullptr);
+}
+
+TEST_F(SimModel, SplitMediaItem) {
+    sim::Track& t = p().addTrack();
+    sim::Item& it = t.addItem(1, 4);
+    it.fadeIn = 0.5;
+    it.fadeOut = 0.75;
+    it.selected = true;
+    it.vol = 0.5;
+    sim::Take& take = it.addTake();
+    take.playRate = 2;
+    take.startOffs = 1;
+    sim::Item& after = t.addItem(6, 1);
+    auto split = HOST(SplitMediaItem);
+    for (double edge : {1.0, 5.0, 0.5, 7.0}) EXPECT_EQ(split(it.handle(), edge), nullptr) << edge;
+    MediaItem* right = split(it.handle(), 2);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(t.items.size(), 3u);
+    EXPECT_EQ(t.items[0].get(), &it);
+    EXPECT_EQ(t.items[1]->handle(), right) << "the right part comes right after the left";
+    EXPECT_EQ(t.items[2].get(), &after);
+    const sim::Item& r = *t.items[1];
+    EXPECT_EQ(it.length, 1.0);
+    EXPECT_EQ(it.fadeIn, 0.5);
+    EXPECT_EQ(it.fadeOut, 0.0);
+    EXPECT_EQ(r.position, 2.0);
+    EXPECT_EQ(r.length, 3.0);
+    EXPECT_EQ(r.fadeIn, 0.0);
+    EXPECT_EQ(r.fadeOut, 0.75);
+    EXPECT_TRUE(r.selected);
+    EXPECT_EQ(r.vol, 0.5);
+    EXPECT_EQ(r.active()->startOffs, 3.0) << "one second at rate 2";
+    EXPECT_EQ(HOST(GetActiveTake)(right), r.active()->handle());
+}
+
+TEST_F(SimModel, SelectionWalksInTrackThenItemOrder) {
+    sim::Track& a = p().addTrack("A");
+    sim::Track& b = p().addTrack("B");
+    sim::Item& b1 = b.addItem(0, 1);
+    sim::Item& a2 = a.addItem(5, 1);
+    sim::Item& a1 = a.addItem(6, 1);
+    b1.selected = a2.selected = a1.selected = true;
+    b.selected = a.selected = true;
+    EXPECT_EQ(HOST(CountSelectedMediaItems)(nullptr), 3);
+    std::vector<MediaItem*> got;
+    for (int i = 0; MediaItem* it = HOST(GetSelectedMediaItem)(nullptr, i); ++i) got.push_back(it);
+    EXPECT_THAT(got, ElementsAre(a2.handle(), a1.handle(), b1.handle()));
+    EXPECT_EQ(HOST(GetSelectedMediaItem)(nullptr, 3), nullptr);
+    EXPECT_EQ(HOST(GetSelectedMediaItem)(nullptr, -1), nullptr);
+    EXPECT_EQ(HOST(GetSelectedTrack)(nullptr, 0), a.handle());
+    EXPECT_EQ(HOST(GetSelectedTrack)(nullptr, 1), b.handle());
+    HOST(SetOnlyTrackSelected)(b.handle());
+    EXPECT_FALSE(a.selected);
+    EXPECT_TRUE(b.selected);
+    EXPECT_EQ(HOST(GetMediaItem)(nullptr, 2), b1.handle());
+}
+
+TEST_F(SimModel, FolderDepth) {
+    sim::Track& folder = p().addTrack("F", 1);
+    sim::Track& child = p().addTrack("C", 1);
+    sim::Track& grandchild = p().addTrack("G", -2);
+    sim::Track& top = p().addTrack("T");
+    EXPECT_EQ(HOST(GetTrackDepth)(folder.handle()), 0);
+    EXPECT_EQ(HOST(GetTrackDepth)(child.handle()), 1);
+    EXPECT_EQ(HOST(GetTrackDepth)(grandchild.handle()), 2);
+    EXPECT_EQ(HOST(GetTrackDepth)(top.handle()), 0);
+    EXPECT_EQ(HOST(GetParentTrack)(grandchild.handle()), child.handle());
+    EXPECT_EQ(HOST(GetParentTrack)(child.handle()), folder.handle());
+    EXPECT_EQ(HOST(GetParentTrack)(top.handle()), nullptr);
+}
+
+TEST_F(SimModel, ChangeCountFollowsChangesNotTheCursor) {
+    sim::Track& t = p().addTrack();
+    sim::Item& it = t.addItem(0, 1);
+    EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 0);
+    HOST(SetEditCurPos)(3, true, true);
+    EXPECT_EQ(p().changeCount, 0);
+    HOST(SetMediaItemInfo_Value)(it.handle(), "D_VOL", 1.0); // already 1
+    EXPECT_EQ(p().changeCount, 0);
+    HOST(SetMediaItemInfo_Value)(it.handle(), "D_VOL", 0.5);
+    double s = 1, e = 2;
+    HOST(GetSet_LoopTimeRange2)(nullptr, true, false, &s, &e, false);
+    EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 2);
+    // Selection counts by what it adds up to between two readings.
+    HOST(SetTrackSelected)(t.handle(), true);
+    HOST(SetTrackSelected)(t.handle(), true);
+    HOST(SetMediaItemSelected)(it.handle(), true);
+    EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 3);
+    HOST(SetTrackSelected)(t.handle(), false);
+    HOST(SetOnlyTrackSelected)(t.handle());
+    HOST(SetMediaItemSelected)(it.handle(), false);
+    HOST(SetMediaItemSelected)(it.handle(), true);
+    EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 3) << "back where it was: no change";
+}
+
+TEST_F(SimModel, TimeSelectionAndLoopRangeAreKeptApart) {
+    auto range = HOST(GetSet_LoopTimeRange2);
+    double s = 4, e = 2; // stored swapped
+    range(nullptr, true, false, &s, &e, false);
+    double ls = 10, le = 12;
+    range(nullptr, true, true, &ls, &le, false);
+    double gs = 0, ge = 0;
+    range(nullptr, false, false, &gs, &ge, false);
+    EXPECT_EQ(gs, 2.0);
+    EXPECT_EQ(ge, 4.0);
+    range(nullptr, false, true, &gs, &ge, false);
+    EXPECT_EQ(gs, 10.0);
+    EXPECT_EQ(ge, 12.0);
+}
+
+TEST_F(SimModel, UndoBlocksNestAndBalance) {
+    HOST(Undo_BeginBlock)();
+    HOST(Undo_BeginBlock)();
+    HOST(Undo_EndBlock)("inner", 1);
+    HOST(Undo_EndBlock)("outer", -1);
+    HOST(Undo_OnStateChange)("Move Razor Edits Up");
+    ASSERT_EQ(p().undo.size(), 2u);
+    EXPECT_EQ(p().undo[0].name, "outer");
+    EXPECT_EQ(p().undo[0].flags, -1);
+    EXPECT_THAT(p().undo[0].inner, ElementsAre("inner"));
+    EXPECT_TRUE(p().undo[1].stateChange);
+    EXPECT_EQ(p().changeCount, 2);
+    HOST(Undo_EndBlock)("stray", 0);
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("without an open block")));
+    HOST(Undo_BeginBlock)();
+    host.tick(); // the balance check runs after every tick
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("undo block left open")));
+    EXPECT_EQ(host.undoDepth, 0);
+}
+
+TEST_F(SimModel, CommandSnapshotIsTakenBeforeTheEffectAndEffectsCanBeReplaced) {
+    sim::Track& t = p().addTrack();
+    t.addItem(2, 1).selected = true;
+    p().timeSelection = {3, 4};
+    p().cursor = 1;
+    HOST(Main_OnCommand)(40630, 0);
+    ASSERT_EQ(host.commandRuns.size(), 1u);
+    EXPECT_EQ(host.commandRuns[0].cursor, 1.0);
+    EXPECT_EQ(host.commandRuns[0].selectedItems.size(), 1u);
+    EXPECT_EQ(host.commandRuns[0].timeStart, 3.0);
+    EXPECT_EQ(p().cursor, 3.0);
+    int ran = 0;
+    host.commandEffects[40630] = [&](sim::Host&, ReaProject*, int) { ++ran; };
+    HOST(Main_OnCommand)(40630, 0);
+    EXPECT_EQ(ran, 1);
+    HOST(Main_OnCommand)(40001, 0); // unknown: only logged
+    EXPECT_EQ(host.commandRuns.size(), 3u);
+}
+
+TEST_F(SimModel, ItemsAreSortedAfterEachTickNotDuring) {
+    sim::Track& t = p().addTrack();
+    sim::Item& a = t.addItem(0, 1);
+    sim::Item& b = t.addItem(2, 1);
+    HOST(SetMediaItemInfo_Value)(a.handle(), "D_POSITION", 5);
+    EXPECT_EQ(HOST(GetTrackMediaItem)(t.handle(), 0), a.handle());
+    host.tick();
+    EXPECT_EQ(HOST(GetTrackMediaItem)(t.handle(), 0), b.handle());
+}
+
+TEST_F(SimModel, MouseOverTheArrange) {
+    sim::Track& a = p().addTrack("A");
+    sim::Track& b = p().addTrack("B");
+    b.heightOverride = 40;
+    sim::Item& it = b.addItem(1, 2);
+    host.model->moveMouseTo(b, 1.5);
+    int x = 0, y = 0;
+    HOST(GetMousePosition)(&x, &y);
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, false, nullptr), it.handle());
+    it.lock = 1;
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, false, nullptr), nullptr);
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, true, nullptr), it.handle());
+    host.model->moveMouseTo(a, 1.5);
+    HOST(GetMousePosition)(&x, &y);
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, true, nullptr), nullptr);
+}
+
+TEST_F(SimModel, UserInputsAreScripted) {
+    char buf[5] = "3";
+    EXPECT_FALSE(HOST(GetUserInputs)("T", 1, "C", buf, 5));
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("without a scripted answer")));
+    host.model->userInputs.push_back({true, "123456"});
+    EXPECT_TRUE(HOST(GetUserInputs)("T", 1, "C", buf, 5));
+    EXPECT_STREQ(buf, "1234") << "cut to the buffer";
+    host.model->userInputs.push_back({false, "9"});
+    EXPECT_FALSE(HOST(GetUserInputs)("T", 1, "C", buf, 5));
+    EXPECT_STREQ(buf, "1234");
+    EXPECT_EQ(host.model->userInputsCalls.at(0).initial, "3");
+}
+
+TEST_F(SimModel, RestartThrowsTheProjectAway) {
+    p().addTrack("A").addItem(0, 1);
+    p().cursor = 4;
+    host.setExt("Vostrel", "kept", "1", true);
+    host.restart();
+    EXPECT_TRUE(p().tracks.empty());
+    EXPECT_EQ(p().cursor, 0.0);
+    EXPECT_NE(host.ext("Vostrel", "kept"), nullptr);
+}
+
+TEST_F(SimModel, ArrangementShowsTracksItemsFadesAndAreas) {
+    sim::Track& a = p().addTrack("Dialog");
+    sim::Item& it = a.addItem(1, 2, "line");
+    it.selected = true;
+    it.fadeIn = 0.5;
+    a.selected = true;
+    *a.razor = "0.5 1.5 \"\" 0 1";
+    p().cursor = 2;
+    p().timeSelection = {1, 3};
+    const std::string v = sim::arrangement(host);
+    EXPECT_THAT(v, HasSubstr("cursor 2.000"));
+    EXPECT_THAT(v, HasSubstr("time selection 1.000-3.000"));
+    EXPECT_THAT(v, HasSubstr(" 1*Dialog"));
+    EXPECT_THAT(v, HasSubstr("[//"));
+    EXPECT_THAT(v, HasSubstr("~~~"));
+    EXPECT_THAT(v, HasSubstr("item 1.1 \"line\" 1.000-3.000 +0.00 dB fade in 0.500"));
+    EXPECT_THAT(v, HasSubstr("razor 1 \"0.5 1.5 \"\" 0 1\""));
+}
+
+} // namespace
