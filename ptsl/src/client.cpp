@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "ptsl.h"
 #include "session.hpp"
@@ -35,7 +38,29 @@ State& state() {
 }
 
 std::atomic<int> g_port{kDefaultPort};
-std::atomic<std::size_t> g_live{0};
+
+// Reply buffers handed out and not yet given back. The reply text moves out whole (a 4 MiB
+// session text is not copied again), and ptsl_free releases only what this table knows, so a
+// stray or repeated free does no harm. Leaked like State.
+struct Buffers {
+    std::mutex lock;
+    std::unordered_map<const uint8_t*, std::string*> live;
+};
+
+Buffers& buffers() {
+    static Buffers* b = new Buffers;
+    return *b;
+}
+
+uint8_t* handOut(std::string&& text) {
+    auto owned = std::make_unique<std::string>(std::move(text));
+    auto* p = reinterpret_cast<uint8_t*>(owned->data());
+    Buffers& b = buffers();
+    std::lock_guard<std::mutex> guard(b.lock);
+    b.live.emplace(p, owned.get());
+    owned.release();
+    return p;
+}
 
 void quietGrpc(gpr_log_func_args*) {}
 void quietProtobuf(google::protobuf::LogLevel, const char*, int, const std::string&) {}
@@ -103,7 +128,11 @@ Outcome<Reply> send_raw(int32_t command, std::string_view body) {
 
 namespace testing {
 void setPort(int port) { g_port = port; }
-std::size_t liveBuffers() { return g_live.load(); }
+std::size_t liveBuffers() {
+    Buffers& b = buffers();
+    std::lock_guard<std::mutex> guard(b.lock);
+    return b.live.size();
+}
 } // namespace testing
 
 } // namespace ptsl
@@ -151,13 +180,12 @@ extern "C" uint8_t* ptsl_send(int32_t command_id, const uint8_t* body_json, size
             writeLine("ptsl_send: transport error: ", f->description);
             return failSend(out_len, out_is_error);
         }
-        const Reply& reply = std::get<Reply>(sent);
-        auto* buf = static_cast<uint8_t*>(std::malloc(reply.text.size()));
-        if (!buf) throw std::bad_alloc();
-        std::memcpy(buf, reply.text.data(), reply.text.size());
-        ++g_live;
-        *out_len = reply.text.size();
-        *out_is_error = reply.is_error ? 1 : 0;
+        Reply& reply = std::get<Reply>(sent);
+        const std::size_t len = reply.text.size();
+        const uint32_t isError = reply.is_error ? 1 : 0;
+        uint8_t* buf = handOut(std::move(reply.text));
+        *out_len = len;
+        *out_is_error = isError;
         return buf;
     } catch (const std::bad_alloc&) {
         writeLine("ptsl_send: transport error: ", "out of memory");
@@ -169,6 +197,14 @@ extern "C" uint8_t* ptsl_send(int32_t command_id, const uint8_t* body_json, size
 
 extern "C" void ptsl_free(uint8_t* ptr, size_t len) {
     if (!ptr || len == 0) return;
-    std::free(ptr);
-    --ptsl::g_live;
+    std::string* owned = nullptr;
+    {
+        ptsl::Buffers& b = ptsl::buffers();
+        std::lock_guard<std::mutex> guard(b.lock);
+        auto it = b.live.find(ptr);
+        if (it == b.live.end() || it->second->size() != len) return;
+        owned = it->second;
+        b.live.erase(it);
+    }
+    delete owned;
 }

@@ -63,6 +63,12 @@ Answer Answer::rawBytes(std::string bytes) {
     a.raw = std::move(bytes);
     return a;
 }
+Answer Answer::rawShared(std::shared_ptr<const std::string> bytes) {
+    Answer a;
+    a.kind = Kind::Raw;
+    a.shared = std::move(bytes);
+    return a;
+}
 Answer Answer::callStatus(int code, std::string message) {
     Answer a;
     a.kind = Kind::CallStatus;
@@ -176,8 +182,19 @@ public:
         impl_->forget(this);
         delete this;
     }
-    void reply(std::string bytes) {
+    void reply(const std::string& bytes) {
         grpc::Slice slice(bytes);
+        send(slice);
+    }
+    void reply(std::shared_ptr<const std::string> bytes) {
+        // The slice borrows the shared text and lets go of it when gRPC is done with it.
+        auto* keep = new std::shared_ptr<const std::string>(std::move(bytes));
+        grpc::Slice slice(const_cast<char*>((*keep)->data()), (*keep)->size(),
+                          [](void* p) { delete static_cast<std::shared_ptr<const std::string>*>(p); },
+                          keep);
+        send(slice);
+    }
+    void send(grpc::Slice& slice) {
         out_ = grpc::ByteBuffer(&slice, 1);
         StartWriteAndFinish(&out_, grpc::WriteOptions(), grpc::Status::OK);
     }
@@ -336,7 +353,7 @@ void FakeProTools::Impl::serve(Call* call, grpc::GenericCallbackServerContext* c
             chosen.status && (*chosen.status == 3 || *chosen.status == 6))
             sessionOf[r.connection] = sessionIdOf(chosen);
         call->request = r;
-        log.push_back(r);
+        if (options.record) log.push_back(r);
         observer_ = observer;
         cv.notify_all();
     }
@@ -369,7 +386,7 @@ void FakeProTools::Impl::answer(Call* call, const Answer& a, int64_t command, in
         }
         return call->reply(wire::encodeResponse(a.status, a.body, a.error, command, task));
     }
-    case Answer::Kind::Raw: return call->reply(a.raw);
+    case Answer::Kind::Raw: return a.shared ? call->reply(a.shared) : call->reply(a.raw);
     case Answer::Kind::CallStatus:
         return call->fail(grpc::Status(static_cast<grpc::StatusCode>(a.code), a.message));
     case Answer::Kind::Drop: {

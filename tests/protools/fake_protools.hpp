@@ -36,6 +36,7 @@ struct Answer {
     std::string body;                  // Reply: response_body_json
     std::string error;                 // Reply: response_error_json
     std::string raw;                   // Raw: the exact response message bytes
+    std::shared_ptr<const std::string> shared; // Raw: the same, shared instead of copied
     int code = 0;                      // CallStatus: gRPC status code
     std::string message;               // CallStatus: its message
 
@@ -45,6 +46,8 @@ struct Answer {
     // A Completed reply whose response message is exactly `bytes` long.
     static Answer ofSize(std::size_t bytes);
     static Answer rawBytes(std::string bytes);
+    // The same bytes for every call without copying them (large replies in benchmarks).
+    static Answer rawShared(std::shared_ptr<const std::string> bytes);
     static Answer callStatus(int code, std::string message);
     // Closes the call's TCP connection after the request arrived, without an answer.
     static Answer drop();
@@ -82,6 +85,7 @@ enum class Listening { Serve, Refuse, AcceptAndClose };
 struct Options {
     int port = 0;                                   // 0: a free loopback port
     std::chrono::seconds maxLifetime{120};          // stops serving by itself after this
+    bool record = true;                             // keep the request log (off for benchmarks)
 };
 
 class FakeProTools {

@@ -94,17 +94,22 @@ TEST_F(Client, NullArgumentsTouchNothing) {
     EXPECT_EQ(fake.requests().back().body, "");
 }
 
-TEST_F(Client, FreeIgnoresNullAndZeroLength) {
-    Sent warm = send(43, "{}");
-    ASSERT_FALSE(warm.null);
+TEST_F(Client, FreeReleasesOnlyWhatSendHandedOut) {
     size_t len = 0;
     uint32_t flag = 0;
     uint8_t* p = ptsl_send(43, reinterpret_cast<const uint8_t*>("{}"), 2, &len, &flag);
     ASSERT_NE(p, nullptr);
-    ptsl_free(nullptr, len);
-    ptsl_free(p, 0);
+    ASSERT_EQ(ptsl::testing::liveBuffers(), 1u);
+    uint8_t foreign[4] = {};
+    ptsl_free(nullptr, len);   // null: nothing
+    ptsl_free(p, 0);           // length 0: nothing
+    ptsl_free(p, len + 1);     // not the length it came with: not freed
+    ptsl_free(foreign, 4);     // never handed out: left alone
     EXPECT_EQ(ptsl::testing::liveBuffers(), 1u);
     ptsl_free(p, len);
+    EXPECT_EQ(ptsl::testing::liveBuffers(), 0u);
+    ptsl_free(p, len);         // a second free does no harm
+    EXPECT_EQ(ptsl::testing::liveBuffers(), 0u);
 }
 
 // ---- connecting and registering
