@@ -20,6 +20,15 @@ void seedDemoSession(FakeProTools& fake) {
     });
 }
 
+std::string describe(const Request& r) {
+    std::string line = "#" + std::to_string(r.seq) + " connection " + std::to_string(r.connection) +
+                       " command " + std::to_string(r.command) + " session '" +
+                       (r.header ? r.header->session_id.value_or("") : std::string()) + "' body " +
+                       r.body;
+    if (!r.problems.empty()) line += " PROBLEM: " + r.problems.front();
+    return line;
+}
+
 std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime) {
     Options o;
     o.port = 31416;

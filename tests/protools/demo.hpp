@@ -1,6 +1,7 @@
 // A small Pro Tools session for the demo and for tests that just need something to talk to.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "fake_protools.hpp"
 
@@ -8,6 +9,9 @@ namespace fakept {
 
 // Three tracks (one selected), an edit selection at 01:00:10:00 and a session path.
 void seedDemoSession(FakeProTools& fake);
+
+// One line per request for a demo log: sequence, connection, command, session id and body.
+std::string describe(const Request& r);
 
 // The fake on loopback port 31416 with the demo session; null when the port is taken.
 std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime = std::chrono::seconds(600));

@@ -32,11 +32,7 @@ int main(int argc, char** argv) {
     }
     fakept::seedDemoSession(fake);
     fake.onRequest([](const fakept::Request& r) {
-        std::printf("fake-protools: #%llu connection %d command %lld session '%s' body %s%s\n",
-                    static_cast<unsigned long long>(r.seq), r.connection,
-                    static_cast<long long>(r.command),
-                    r.header ? r.header->session_id.value_or("").c_str() : "", r.body.c_str(),
-                    r.problems.empty() ? "" : (" PROBLEM: " + r.problems.front()).c_str());
+        std::printf("fake-protools: %s\n", fakept::describe(r).c_str());
         std::fflush(stdout);
     });
     std::printf("fake-protools: listening on 127.0.0.1:%d\n", fake.port());
