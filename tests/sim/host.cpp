@@ -86,6 +86,7 @@ Host::Host() {
     registerTimecode(*this);
     registerProject(*this);
     registerCommands(*this);
+    registerMedia(*this);
 }
 
 Host::~Host() { g_current = nullptr; }
