@@ -32,7 +32,8 @@ struct Bare {
                                             grpc::InsecureChannelCredentials(), args);
         stub = ptsl::PTSL::NewStub(channel);
         ptsl::Response r;
-        if (!call(70, R"({"company_name":"Vostrel","application_name":"Brellin"})", &r)) return false;
+        if (!call(70, R"({"company_name":"Vostrel","application_name":"Brellin"})", &r))
+            return false;
         const std::string& b = r.response_body_json();
         const auto at = b.find("fake-session-");
         if (at == std::string::npos) return false;
@@ -58,8 +59,8 @@ void viaPtsl(benchmark::State& state, int command) {
     for (auto _ : state) {
         size_t len = 0;
         uint32_t err = 1;
-        uint8_t* p = ptsl_send(command, reinterpret_cast<const uint8_t*>(kBody.data()), kBody.size(),
-                               &len, &err);
+        uint8_t* p = ptsl_send(command, reinterpret_cast<const uint8_t*>(kBody.data()),
+                               kBody.size(), &len, &err);
         if (!p || err) {
             state.SkipWithError("ptsl_send failed");
             break;
@@ -80,20 +81,36 @@ void viaBareGrpc(benchmark::State& state, int command) {
     }
 }
 
-void BM_Small_PtslSend(benchmark::State& s) { viaPtsl(s, kSmall); }
-void BM_Small_BareGrpc(benchmark::State& s) { viaBareGrpc(s, kSmall); }
-void BM_4MiB_PtslSend(benchmark::State& s) { viaPtsl(s, kLarge); }
-void BM_4MiB_BareGrpc(benchmark::State& s) { viaBareGrpc(s, kLarge); }
+void BM_Small_PtslSend(benchmark::State& s) {
+    viaPtsl(s, kSmall);
+}
+void BM_Small_BareGrpc(benchmark::State& s) {
+    viaBareGrpc(s, kSmall);
+}
+void BM_4MiB_PtslSend(benchmark::State& s) {
+    viaPtsl(s, kLarge);
+}
+void BM_4MiB_BareGrpc(benchmark::State& s) {
+    viaBareGrpc(s, kLarge);
+}
 
 // Alternating order, several rounds, medians compared.
 BENCHMARK(BM_Small_BareGrpc)->Repetitions(12)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_Small_PtslSend)->Repetitions(12)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_4MiB_BareGrpc)->Repetitions(12)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_4MiB_PtslSend)->Repetitions(12)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_4MiB_BareGrpc)
+    ->Repetitions(12)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_4MiB_PtslSend)
+    ->Repetitions(12)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the medians so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> median;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)

@@ -24,21 +24,25 @@ struct Entry {
 
 reply::Read readTracks(std::pmr::memory_resource& arena, std::string_view text,
                        std::vector<Entry>* out) {
-    return reply::read(arena, text, {
-        reply::array("track_list", [&](const reply::Value& v) {
-            Entry e;
-            if (!reply::readObject(v, {reply::text("name", &e.name), reply::text("id", &e.id),
-                                       reply::boolean("is_muted", &e.muted),
-                                       reply::number("level", &e.level),
-                                       reply::integer("count", &e.count),
-                                       reply::object("track_attributes", [&](const reply::Value& a) {
-                                           return reply::readObject(a, {reply::text("type", &e.inner)});
-                                       })}))
-                return false;
-            out->push_back(e);
-            return true;
-        }),
-    });
+    return reply::read(
+        arena, text,
+        {
+            reply::array(
+                "track_list",
+                [&](const reply::Value& v) {
+                    Entry e;
+                    if (!reply::readObject(
+                            v, {reply::text("name", &e.name), reply::text("id", &e.id),
+                                reply::boolean("is_muted", &e.muted),
+                                reply::number("level", &e.level), reply::integer("count", &e.count),
+                                reply::object("track_attributes", [&](const reply::Value& a) {
+                                    return reply::readObject(a, {reply::text("type", &e.inner)});
+                                })}))
+                        return false;
+                    out->push_back(e);
+                    return true;
+                }),
+        });
 }
 
 } // namespace
@@ -58,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Any text escaped into a body reads back as itself, or the whole body is refused
         // (when the text is not UTF-8); never anything else.
         std::pmr::monotonic_buffer_resource arena;
-        const std::string body =
-            "{\"name\":\"" + std::string(modules::protools::json_escape::escape(arena, text)) + "\"}";
+        const std::string body = "{\"name\":\"" +
+                                 std::string(modules::protools::json_escape::escape(arena, text)) +
+                                 "\"}";
         std::optional<std::string_view> name;
         const reply::Read r = reply::read(arena, body, {reply::text("name", &name)});
         const bool utf8 = simdjson::validate_utf8(text.data(), text.size());

@@ -1,7 +1,7 @@
 // The three C functions and the process-wide state behind them.
+#include <google/protobuf/stubs/logging.h>
 #include <grpc/grpc.h>
 #include <grpc/support/log.h>
-#include <google/protobuf/stubs/logging.h>
 #include <simdjson.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -27,9 +27,9 @@ constexpr int kDefaultPort = 31416;
 
 // Leaked on purpose: gRPC's threads outlive static destructors, so nothing here is destroyed.
 struct State {
-    std::mutex lock;        // guards session and runtime
+    std::mutex lock;            // guards session and runtime
     Session* session = nullptr; // SESSION: empty, or one registered session
-    bool runtime = false;   // RUNTIME created
+    bool runtime = false;       // RUNTIME created
 };
 
 State& state() {
@@ -87,7 +87,8 @@ void writeLine(std::string_view prefix, std::string_view text) noexcept {
         const ssize_t w = ::writev(2, parts + first, 3 - first);
         if (w <= 0) return;
         std::size_t left = static_cast<std::size_t>(w);
-        while (first < 3 && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+        while (first < 3 && left >= parts[first].iov_len)
+            left -= parts[first++].iov_len;
         if (first < 3) {
             parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
             parts[first].iov_len -= left;
@@ -95,7 +96,9 @@ void writeLine(std::string_view prefix, std::string_view text) noexcept {
     }
 }
 
-bool validCommand(int32_t id) { return id >= 0 && id <= 159 && id != 60; }
+bool validCommand(int32_t id) {
+    return id >= 0 && id <= 159 && id != 60;
+}
 
 uint8_t* failSend(size_t* out_len, uint32_t* out_is_error) {
     *out_len = 0;
@@ -105,7 +108,9 @@ uint8_t* failSend(size_t* out_len, uint32_t* out_is_error) {
 
 } // namespace
 
-std::string endpoint() { return "127.0.0.1:" + std::to_string(g_port.load()); }
+std::string endpoint() {
+    return "127.0.0.1:" + std::to_string(g_port.load());
+}
 
 Outcome<Reply> send_raw(int32_t command, std::string_view body) {
     State& s = state();
@@ -127,7 +132,9 @@ Outcome<Reply> send_raw(int32_t command, std::string_view body) {
 }
 
 namespace testing {
-void setPort(int port) { g_port = port; }
+void setPort(int port) {
+    g_port = port;
+}
 std::size_t liveBuffers() {
     Buffers& b = buffers();
     std::lock_guard<std::mutex> guard(b.lock);

@@ -12,24 +12,42 @@ constexpr std::string_view kRegistrationBody =
 
 const char* codeName(grpc::StatusCode c) {
     switch (c) {
-    case grpc::OK: return "OK";
-    case grpc::CANCELLED: return "CANCELLED";
-    case grpc::UNKNOWN: return "UNKNOWN";
-    case grpc::INVALID_ARGUMENT: return "INVALID_ARGUMENT";
-    case grpc::DEADLINE_EXCEEDED: return "DEADLINE_EXCEEDED";
-    case grpc::NOT_FOUND: return "NOT_FOUND";
-    case grpc::ALREADY_EXISTS: return "ALREADY_EXISTS";
-    case grpc::PERMISSION_DENIED: return "PERMISSION_DENIED";
-    case grpc::RESOURCE_EXHAUSTED: return "RESOURCE_EXHAUSTED";
-    case grpc::FAILED_PRECONDITION: return "FAILED_PRECONDITION";
-    case grpc::ABORTED: return "ABORTED";
-    case grpc::OUT_OF_RANGE: return "OUT_OF_RANGE";
-    case grpc::UNIMPLEMENTED: return "UNIMPLEMENTED";
-    case grpc::INTERNAL: return "INTERNAL";
-    case grpc::UNAVAILABLE: return "UNAVAILABLE";
-    case grpc::DATA_LOSS: return "DATA_LOSS";
-    case grpc::UNAUTHENTICATED: return "UNAUTHENTICATED";
-    default: return "UNKNOWN";
+    case grpc::OK:
+        return "OK";
+    case grpc::CANCELLED:
+        return "CANCELLED";
+    case grpc::UNKNOWN:
+        return "UNKNOWN";
+    case grpc::INVALID_ARGUMENT:
+        return "INVALID_ARGUMENT";
+    case grpc::DEADLINE_EXCEEDED:
+        return "DEADLINE_EXCEEDED";
+    case grpc::NOT_FOUND:
+        return "NOT_FOUND";
+    case grpc::ALREADY_EXISTS:
+        return "ALREADY_EXISTS";
+    case grpc::PERMISSION_DENIED:
+        return "PERMISSION_DENIED";
+    case grpc::RESOURCE_EXHAUSTED:
+        return "RESOURCE_EXHAUSTED";
+    case grpc::FAILED_PRECONDITION:
+        return "FAILED_PRECONDITION";
+    case grpc::ABORTED:
+        return "ABORTED";
+    case grpc::OUT_OF_RANGE:
+        return "OUT_OF_RANGE";
+    case grpc::UNIMPLEMENTED:
+        return "UNIMPLEMENTED";
+    case grpc::INTERNAL:
+        return "INTERNAL";
+    case grpc::UNAVAILABLE:
+        return "UNAVAILABLE";
+    case grpc::DATA_LOSS:
+        return "DATA_LOSS";
+    case grpc::UNAUTHENTICATED:
+        return "UNAUTHENTICATED";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -38,7 +56,8 @@ std::string describe(const grpc::Status& st) {
     std::string d = codeName(st.error_code());
     if (!st.error_message().empty()) {
         d += ": ";
-        for (char c : st.error_message()) d += (c == '\n' || c == '\r') ? ' ' : c;
+        for (char c : st.error_message())
+            d += (c == '\n' || c == '\r') ? ' ' : c;
     }
     return d;
 }

@@ -21,8 +21,7 @@ struct Failure {
     std::string description;
 };
 
-template <class T>
-using Outcome = std::variant<T, Failure>;
+template <class T> using Outcome = std::variant<T, Failure>;
 
 struct Reply {
     std::string text; // never empty

@@ -14,6 +14,7 @@ void seedDemoSession(FakeProTools& fake);
 std::string describe(const Request& r);
 
 // The fake on loopback port 31416 with the demo session; null when the port is taken.
-std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime = std::chrono::seconds(600));
+std::unique_ptr<FakeProTools>
+startDemoService(std::chrono::seconds maxLifetime = std::chrono::seconds(600));
 
 } // namespace fakept

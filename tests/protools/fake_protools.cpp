@@ -119,7 +119,8 @@ std::string join(const grpc::ByteBuffer& bb) {
     std::vector<grpc::Slice> slices;
     std::string out;
     if (!bb.Dump(&slices).ok()) return out;
-    for (const auto& s : slices) out.append(reinterpret_cast<const char*>(s.begin()), s.size());
+    for (const auto& s : slices)
+        out.append(reinterpret_cast<const char*>(s.begin()), s.size());
     return out;
 }
 
@@ -140,8 +141,8 @@ struct FakeProTools::Impl {
     std::vector<Call*> held;
     std::set<Call*> live;
     std::function<void(const Request&)> observer;
-    std::map<int, int> connectionOfFd;     // gRPC names a connection that we hand it "fd:<n>"
-    std::map<int, std::string> sessionOf;  // connection -> session id it registered
+    std::map<int, int> connectionOfFd;    // gRPC names a connection that we hand it "fd:<n>"
+    std::map<int, std::string> sessionOf; // connection -> session id it registered
     std::map<int, int> fdOfConnection;
     int connections = 0;
     int accepted = 0;
@@ -169,7 +170,7 @@ struct FakeProTools::Impl {
 namespace {
 
 class Call final : public grpc::ServerGenericBidiReactor {
-public:
+  public:
     Call(FakeProTools::Impl* impl, grpc::GenericCallbackServerContext* ctx)
         : impl_(impl), ctx_(ctx) {
         StartRead(&in_);
@@ -189,35 +190,38 @@ public:
     void reply(std::shared_ptr<const std::string> bytes) {
         // The slice borrows the shared text and lets go of it when gRPC is done with it.
         auto* keep = new std::shared_ptr<const std::string>(std::move(bytes));
-        grpc::Slice slice(const_cast<char*>((*keep)->data()), (*keep)->size(),
-                          [](void* p) { delete static_cast<std::shared_ptr<const std::string>*>(p); },
-                          keep);
+        grpc::Slice slice(
+            const_cast<char*>((*keep)->data()), (*keep)->size(),
+            [](void* p) { delete static_cast<std::shared_ptr<const std::string>*>(p); }, keep);
         send(slice);
     }
     void send(grpc::Slice& slice) {
         out_ = grpc::ByteBuffer(&slice, 1);
         StartWriteAndFinish(&out_, grpc::WriteOptions(), grpc::Status::OK);
     }
-    void fail(const grpc::Status& s) { Finish(s); }
+    void fail(const grpc::Status& s) {
+        Finish(s);
+    }
     Request request; // kept for a held call, answered later
 
-private:
+  private:
     FakeProTools::Impl* impl_;
     grpc::GenericCallbackServerContext* ctx_;
     grpc::ByteBuffer in_, out_;
 };
 
 class Factory final : public grpc::CallbackGenericService {
-public:
+  public:
     explicit Factory(FakeProTools::Impl* impl) : impl_(impl) {}
-    grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* ctx) override {
+    grpc::ServerGenericBidiReactor*
+    CreateReactor(grpc::GenericCallbackServerContext* ctx) override {
         auto* c = new Call(impl_, ctx);
         std::lock_guard lk(impl_->m);
         impl_->live.insert(c);
         return c;
     }
 
-private:
+  private:
     FakeProTools::Impl* impl_;
 };
 
@@ -327,7 +331,8 @@ void FakeProTools::Impl::serve(Call* call, grpc::GenericCallbackServerContext* c
             };
             defaulted("task_id", h.task_id.has_value(), h.task_id && h.task_id->empty());
             defaulted("command", h.command.has_value(), h.command && *h.command == 0);
-            defaulted("session_id", h.session_id.has_value(), h.session_id && h.session_id->empty());
+            defaulted("session_id", h.session_id.has_value(),
+                      h.session_id && h.session_id->empty());
             defaulted("version_minor", h.version_minor.has_value(), h.version_minor == 0);
             defaulted("version_revision", h.version_revision.has_value(), h.version_revision == 0);
             if (h.task_id && !h.task_id->empty()) r.problems.push_back("task_id not empty");
@@ -371,8 +376,8 @@ Answer FakeProTools::Impl::choose(const Request& r) {
     }
     auto h = handlers.find(static_cast<int>(r.command));
     if (h == handlers.end())
-        return Answer::failed(errorJson({"command " + std::to_string(r.command) +
-                                         " is not in the fake's model"}));
+        return Answer::failed(
+            errorJson({"command " + std::to_string(r.command) + " is not in the fake's model"}));
     return h->second(r, model);
 }
 
@@ -386,7 +391,8 @@ void FakeProTools::Impl::answer(Call* call, const Answer& a, int64_t command, in
         }
         return call->reply(wire::encodeResponse(a.status, a.body, a.error, command, task));
     }
-    case Answer::Kind::Raw: return a.shared ? call->reply(a.shared) : call->reply(a.raw);
+    case Answer::Kind::Raw:
+        return a.shared ? call->reply(a.shared) : call->reply(a.raw);
     case Answer::Kind::CallStatus:
         return call->fail(grpc::Status(static_cast<grpc::StatusCode>(a.code), a.message));
     case Answer::Kind::Drop: {
@@ -448,7 +454,8 @@ FakeProTools::FakeProTools(Options options) : impl_(std::make_unique<Impl>()) {
     // The listener opens on the accept thread, which alone touches it; wait until it has.
     d.acceptor = std::thread([&d] { d.acceptLoop(); });
     std::unique_lock lk(d.m);
-    d.cv.wait_for(lk, std::chrono::seconds(10), [&d] { return d.applied == Listening::Serve || d.stopping; });
+    d.cv.wait_for(lk, std::chrono::seconds(10),
+                  [&d] { return d.applied == Listening::Serve || d.stopping; });
 }
 
 FakeProTools::~FakeProTools() {
@@ -470,7 +477,9 @@ FakeProTools::~FakeProTools() {
     ::close(d.wakeFd);
 }
 
-int FakeProTools::port() const { return impl_->port; }
+int FakeProTools::port() const {
+    return impl_->port;
+}
 
 bool FakeProTools::ok() const {
     std::lock_guard lk(impl_->m);
@@ -479,7 +488,8 @@ bool FakeProTools::ok() const {
 
 void FakeProTools::script(int command, Answer answer, int times) {
     std::lock_guard lk(impl_->m);
-    for (int i = 0; i < times; ++i) impl_->scripts.emplace_back(command, answer);
+    for (int i = 0; i < times; ++i)
+        impl_->scripts.emplace_back(command, answer);
 }
 
 void FakeProTools::handle(int command, Handler handler) {
@@ -498,7 +508,8 @@ void FakeProTools::setListening(Listening mode) {
     d.wanted = mode;
     const uint64_t one = 1;
     (void)!::write(d.wakeFd, &one, sizeof one);
-    d.cv.wait_for(lk, std::chrono::seconds(10), [&d, mode] { return d.applied == mode || d.stopping; });
+    d.cv.wait_for(lk, std::chrono::seconds(10),
+                  [&d, mode] { return d.applied == mode || d.stopping; });
 }
 
 int FakeProTools::acceptedConnections() const {
@@ -514,7 +525,8 @@ std::vector<Request> FakeProTools::requests() const {
 std::vector<int64_t> FakeProTools::commands() const {
     std::lock_guard lk(impl_->m);
     std::vector<int64_t> out;
-    for (const Request& r : impl_->log) out.push_back(r.command);
+    for (const Request& r : impl_->log)
+        out.push_back(r.command);
     return out;
 }
 
@@ -528,7 +540,9 @@ bool FakeProTools::waitForHeld(std::size_t n, std::chrono::milliseconds timeout)
     return impl_->cv.wait_for(lk, timeout, [&] { return impl_->held.size() >= n; });
 }
 
-void FakeProTools::releaseHeld() { impl_->releaseAll(false); }
+void FakeProTools::releaseHeld() {
+    impl_->releaseAll(false);
+}
 
 bool FakeProTools::waitForRequests(std::size_t n, std::chrono::milliseconds timeout) {
     std::unique_lock lk(impl_->m);

@@ -18,13 +18,13 @@ constexpr const char* kMethod = "/ptsl.PTSL/SendGrpcRequest";
 
 // One request as the service received it.
 struct Request {
-    uint64_t seq = 0;        // arrival order, from 1
-    int connection = 0;      // which TCP connection, from 1 in accept order
-    std::string method;      // HTTP/2 path
-    std::string raw;         // the exact message bytes
-    int64_t command = -1;    // header command (0 when absent, -1 when no header)
+    uint64_t seq = 0;     // arrival order, from 1
+    int connection = 0;   // which TCP connection, from 1 in accept order
+    std::string method;   // HTTP/2 path
+    std::string raw;      // the exact message bytes
+    int64_t command = -1; // header command (0 when absent, -1 when no header)
     std::optional<wire::RequestHeader> header;
-    std::string body;        // exact body bytes
+    std::string body;                  // exact body bytes
     std::vector<std::string> problems; // strict checks that failed; empty for a good request
 };
 
@@ -32,13 +32,13 @@ struct Request {
 struct Answer {
     enum class Kind { Reply, Raw, CallStatus, Drop, Hold };
     Kind kind = Kind::Reply;
-    std::optional<int64_t> status = 3; // Reply: task status; nullopt sends no header
-    std::string body;                  // Reply: response_body_json
-    std::string error;                 // Reply: response_error_json
-    std::string raw;                   // Raw: the exact response message bytes
+    std::optional<int64_t> status = 3;         // Reply: task status; nullopt sends no header
+    std::string body;                          // Reply: response_body_json
+    std::string error;                         // Reply: response_error_json
+    std::string raw;                           // Raw: the exact response message bytes
     std::shared_ptr<const std::string> shared; // Raw: the same, shared instead of copied
-    int code = 0;                      // CallStatus: gRPC status code
-    std::string message;               // CallStatus: its message
+    int code = 0;                              // CallStatus: gRPC status code
+    std::string message;                       // CallStatus: its message
 
     static Answer completed(std::string body, int64_t status = 3);
     static Answer failed(std::string errorJson, int64_t status = 4);
@@ -73,23 +73,23 @@ struct Track {
 
 struct Model {
     std::vector<Track> tracks;
-    std::string sessionInfo;                   // the session-info text (command 30)
+    std::string sessionInfo; // the session-info text (command 30)
     std::string sessionPath = "/Sessions/Demo/Demo.ptx";
-    std::string inTime = "01:00:00:00";        // edit selection
+    std::string inTime = "01:00:00:00"; // edit selection
     std::string outTime = "01:00:00:00";
-    std::vector<std::string> files;            // files imported into the session
+    std::vector<std::string> files; // files imported into the session
 };
 
 enum class Listening { Serve, Refuse, AcceptAndClose };
 
 struct Options {
-    int port = 0;                                   // 0: a free loopback port
-    std::chrono::seconds maxLifetime{120};          // stops serving by itself after this
-    bool record = true;                             // keep the request log (off for benchmarks)
+    int port = 0;                          // 0: a free loopback port
+    std::chrono::seconds maxLifetime{120}; // stops serving by itself after this
+    bool record = true;                    // keep the request log (off for benchmarks)
 };
 
 class FakeProTools {
-public:
+  public:
     using Handler = std::function<Answer(const Request&, Model&)>;
 
     explicit FakeProTools(Options options = {});
@@ -123,7 +123,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -55,7 +55,8 @@ struct RawClient {
         std::vector<grpc::Slice> slices;
         out->clear();
         if (s.ok() && resp.Dump(&slices).ok())
-            for (auto& sl : slices) out->append(reinterpret_cast<const char*>(sl.begin()), sl.size());
+            for (auto& sl : slices)
+                out->append(reinterpret_cast<const char*>(sl.begin()), sl.size());
         return s;
     }
 
@@ -87,7 +88,8 @@ TEST(FakeWire, DecodesEveryHeaderFieldAndFlagsOddities) {
         {"repeated field", r + r.substr(0, h.size() + 2)},
         {"unknown field", r + varintField(9, 1)},
         {"truncated", r.substr(0, r.size() - 1)},
-        {"header field of wrong wire type", [] {
+        {"header field of wrong wire type",
+         [] {
              std::string bad;
              putBytes(bad, 1, std::string("\x12\x01x", 3)); // command as a string
              return bad;
@@ -135,21 +137,29 @@ TEST(FakeService, StrictHeaderChecks) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"no header", [] { std::string r; putBytes(r, 2, "{}"); return r; }()},
-        {"wrong version", [] {
+        {"no header",
+         [] {
+             std::string r;
+             putBytes(r, 2, "{}");
+             return r;
+         }()},
+        {"wrong version",
+         [] {
              std::string h = varintField(2, 70) + varintField(3, 2024) + varintField(5, 10);
              std::string r;
              putBytes(r, 1, h);
              return r;
          }()},
-        {"explicit zero revision", [] {
-             std::string h = varintField(2, 70) + varintField(3, 2025) + varintField(5, 10) +
-                             varintField(6, 0);
+        {"explicit zero revision",
+         [] {
+             std::string h =
+                 varintField(2, 70) + varintField(3, 2025) + varintField(5, 10) + varintField(6, 0);
              std::string r;
              putBytes(r, 1, h);
              return r;
          }()},
-        {"task id", [] {
+        {"task id",
+         [] {
              std::string h;
              putBytes(h, 1, "t");
              h += varintField(2, 70) + varintField(3, 2025) + varintField(5, 10);
@@ -192,7 +202,8 @@ TEST(FakeService, InjectedFaults) {
 
     fake.script(70, Answer::hold());
     std::string heldOut;
-    auto held = std::async(std::launch::async, [&] { return c.call(request(70, "", "{}"), &heldOut); });
+    auto held =
+        std::async(std::launch::async, [&] { return c.call(request(70, "", "{}"), &heldOut); });
     ASSERT_TRUE(fake.waitForHeld(1));
     EXPECT_EQ(held.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     fake.releaseHeld();

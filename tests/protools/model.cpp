@@ -15,7 +15,9 @@ std::optional<json> object(const std::string& body) {
     return j;
 }
 
-Answer badBody() { return Answer::failed(errorJson({"invalid request body"})); }
+Answer badBody() {
+    return Answer::failed(errorJson({"invalid request body"}));
+}
 
 Answer registerConnection(const Request&, Model&) {
     static std::atomic<int> next{0};
@@ -72,14 +74,13 @@ Answer setTimelineSelection(const Request& r, Model& m) {
 
 std::map<int, FakeProTools::Handler> defaultHandlers() {
     return {
-        {3, getTrackList},         {30, exportSessionInfo},    {43, getSessionPath},
-        {70, registerConnection},  {81, setTimelineSelection}, {131, getEditSelection},
+        {3, getTrackList},        {30, exportSessionInfo},    {43, getSessionPath},
+        {70, registerConnection}, {81, setTimelineSelection}, {131, getEditSelection},
     };
 }
 
 std::string sessionIdOf(const Answer& a) {
-    if (a.kind != Answer::Kind::Reply || !a.status || (*a.status != 3 && *a.status != 6))
-        return {};
+    if (a.kind != Answer::Kind::Reply || !a.status || (*a.status != 3 && *a.status != 6)) return {};
     json j = json::parse(a.body, nullptr, false);
     if (j.is_object())
         if (auto it = j.find("session_id"); it != j.end() && it->is_string())

@@ -6,7 +6,9 @@ namespace {
 struct Cursor {
     std::string_view in;
     std::size_t at = 0;
-    bool done() const { return at >= in.size(); }
+    bool done() const {
+        return at >= in.size();
+    }
 
     bool varint(uint64_t& v) {
         v = 0;
@@ -44,20 +46,30 @@ void decodeHeader(std::string_view bytes, RequestHeader& h, std::vector<std::str
         if (strField && type == 2) {
             std::string_view s;
             if (!c.bytes(s)) return problems.push_back("header: truncated string");
-            auto& slot = field == 1 ? h.task_id : field == 4 ? h.session_id
-                                                             : h.versioned_request_header_json;
-            once(slot, std::string(s), field == 1 ? "task_id" : field == 4 ? "session_id"
-                                                 : "versioned_request_header_json", problems);
+            auto& slot = field == 1   ? h.task_id
+                         : field == 4 ? h.session_id
+                                      : h.versioned_request_header_json;
+            once(slot, std::string(s),
+                 field == 1   ? "task_id"
+                 : field == 4 ? "session_id"
+                              : "versioned_request_header_json",
+                 problems);
         } else if (intField && type == 0) {
             uint64_t v;
             if (!c.varint(v)) return problems.push_back("header: truncated varint");
             const auto sv = static_cast<int64_t>(v);
             if (sv < INT32_MIN || sv > INT32_MAX)
                 problems.push_back("header: field " + std::to_string(field) + " exceeds 32 bits");
-            auto& slot = field == 2 ? h.command : field == 3 ? h.version
-                         : field == 5 ? h.version_minor : h.version_revision;
-            once(slot, sv, field == 2 ? "command" : field == 3 ? "version"
-                           : field == 5 ? "version_minor" : "version_revision", problems);
+            auto& slot = field == 2   ? h.command
+                         : field == 3 ? h.version
+                         : field == 5 ? h.version_minor
+                                      : h.version_revision;
+            once(slot, sv,
+                 field == 2   ? "command"
+                 : field == 3 ? "version"
+                 : field == 5 ? "version_minor"
+                              : "version_revision",
+                 problems);
         } else {
             return problems.push_back("header: unexpected field " + std::to_string(field) +
                                       " wire type " + std::to_string(type));

@@ -21,9 +21,9 @@ struct RequestHeader {
 };
 
 struct Request {
-    std::optional<RequestHeader> header;  // 1
-    std::optional<std::string> body;      // 2 (request_body_json)
-    std::vector<std::string> problems;    // anything a strict reader objects to
+    std::optional<RequestHeader> header; // 1
+    std::optional<std::string> body;     // 2 (request_body_json)
+    std::vector<std::string> problems;   // anything a strict reader objects to
 };
 
 // Decodes a request message; encoding faults and oddities go to problems.

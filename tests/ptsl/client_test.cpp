@@ -21,10 +21,11 @@ using ptsltest::StderrCapture;
 using Cmds = std::vector<int64_t>;
 
 constexpr std::string_view kEditSelection = R"({"location_type":"TLType_TimeCode"})";
-constexpr std::string_view kRegistration = R"({"company_name":"Vostrel","application_name":"Brellin"})";
+constexpr std::string_view kRegistration =
+    R"({"company_name":"Vostrel","application_name":"Brellin"})";
 
 class Client : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fake.ok());
         ptsl::testing::setPort(fake.port());
@@ -101,14 +102,14 @@ TEST_F(Client, FreeReleasesOnlyWhatSendHandedOut) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(ptsl::testing::liveBuffers(), 1u);
     uint8_t foreign[4] = {};
-    ptsl_free(nullptr, len);   // null: nothing
-    ptsl_free(p, 0);           // length 0: nothing
-    ptsl_free(p, len + 1);     // not the length it came with: not freed
-    ptsl_free(foreign, 4);     // never handed out: left alone
+    ptsl_free(nullptr, len); // null: nothing
+    ptsl_free(p, 0);         // length 0: nothing
+    ptsl_free(p, len + 1);   // not the length it came with: not freed
+    ptsl_free(foreign, 4);   // never handed out: left alone
     EXPECT_EQ(ptsl::testing::liveBuffers(), 1u);
     ptsl_free(p, len);
     EXPECT_EQ(ptsl::testing::liveBuffers(), 0u);
-    ptsl_free(p, len);         // a second free does no harm
+    ptsl_free(p, len); // a second free does no harm
     EXPECT_EQ(ptsl::testing::liveBuffers(), 0u);
 }
 
@@ -184,7 +185,8 @@ TEST_F(Client, RegistrationOutcomes) {
 TEST_F(Client, RegistrationReplyThatIsNotJsonFailsTheConnect) {
     const std::string text = "session_id=7";
     simdjson::dom::parser parser;
-    const auto expected = simdjson::error_message(parser.parse(simdjson::padded_string(text)).error());
+    const auto expected =
+        simdjson::error_message(parser.parse(simdjson::padded_string(text)).error());
     fake.script(70, Answer::completed(text));
     StderrCapture err;
     EXPECT_EQ(ptsl_connect(), -1);
@@ -249,12 +251,23 @@ TEST_F(Client, EveryTaskStatus) {
         std::string text;
         uint32_t isError;
     } cases[] = {
-        {0, true, error, 1},     {1, true, error, 1},     {2, true, error, 1},
-        {3, true, body, 0},      {4, true, error, 1},     {5, true, error, 1},
-        {6, true, body, 0},      {7, true, error, 1},     {8, true, error, 1},
-        {1000, true, error, 1},  {-1, true, error, 1},    {std::nullopt, true, error, 1},
-        {3, false, "{}", 0},     {6, false, "{}", 0},     {4, false, "{}", 1},
-        {2, false, "{}", 1},     {std::nullopt, false, "{}", 1},
+        {0, true, error, 1},
+        {1, true, error, 1},
+        {2, true, error, 1},
+        {3, true, body, 0},
+        {4, true, error, 1},
+        {5, true, error, 1},
+        {6, true, body, 0},
+        {7, true, error, 1},
+        {8, true, error, 1},
+        {1000, true, error, 1},
+        {-1, true, error, 1},
+        {std::nullopt, true, error, 1},
+        {3, false, "{}", 0},
+        {6, false, "{}", 0},
+        {4, false, "{}", 1},
+        {2, false, "{}", 1},
+        {std::nullopt, false, "{}", 1},
     };
     ASSERT_EQ(ptsl_connect(), 0);
     StderrCapture err;
@@ -279,9 +292,9 @@ TEST_F(Client, EveryTaskStatus) {
 }
 
 TEST_F(Client, ErrorRepliesAreNeverResent) {
-    for (const std::string& e : {std::string(), fakept::errorJson({"Track not found"}),
-                                 fakept::errorJson({"a", std::nullopt, "c"}),
-                                 std::string(R"({"errors":null})")}) {
+    for (const std::string& e :
+         {std::string(), fakept::errorJson({"Track not found"}),
+          fakept::errorJson({"a", std::nullopt, "c"}), std::string(R"({"errors":null})")}) {
         fake.script(131, Answer::failed(e));
         const Sent s = send(131, kEditSelection);
         ASSERT_FALSE(s.null);
@@ -419,9 +432,11 @@ TEST_F(Client, ManyThreadsAreServedOneAtATime) {
     std::vector<std::future<Sent>> calls;
     for (int i = 0; i < 8; ++i)
         calls.push_back(std::async(std::launch::async, [i] {
-            return send(131, R"({"location_type":"TLType_TimeCode","n":)" + std::to_string(i) + "}");
+            return send(131,
+                        R"({"location_type":"TLType_TimeCode","n":)" + std::to_string(i) + "}");
         }));
-    for (auto& c : calls) EXPECT_FALSE(c.get().null);
+    for (auto& c : calls)
+        EXPECT_FALSE(c.get().null);
     EXPECT_EQ(fake.requests().size(), 9u);
 }
 
@@ -433,29 +448,34 @@ TEST_F(Client, RequestBytesMatchTheHandEncodedMessages) {
     ASSERT_FALSE(send(3, tracks).null);
     ASSERT_FALSE(send(0, "").null); // command 0 and an empty body both stay off the wire
 
-    const std::string registration = std::string("\x0a\x07"          // header, 7 bytes
-                                                 "\x10\x46"          // command 70
-                                                 "\x18\xe9\x0f"      // version 2025
-                                                 "\x28\x0a"          // version_minor 10
-                                                 "\x12\x37", 11) +   // body, 55 bytes
+    // No byte below is zero, so plain literals hold them.
+    const std::string registration = std::string("\x0a\x07"     // header, 7 bytes
+                                                 "\x10\x46"     // command 70
+                                                 "\x18\xe9\x0f" // version 2025
+                                                 "\x28\x0a"     // version_minor 10
+                                                 "\x12\x37"     // body, 55 bytes
+                                                 ) +
                                      std::string(kRegistration);
-    const std::string trackList = std::string("\x0a\x0d"             // header, 13 bytes
-                                              "\x10\x03"             // command 3
-                                              "\x18\xe9\x0f"         // version 2025
-                                              "\x22\x04S-42"         // session_id
-                                              "\x28\x0a"             // version_minor 10
-                                              "\x12\x31", 17) +      // body, 49 bytes
+    const std::string trackList = std::string("\x0a\x0d"     // header, 13 bytes
+                                              "\x10\x03"     // command 3
+                                              "\x18\xe9\x0f" // version 2025
+                                              "\x22\x04S-42" // session_id
+                                              "\x28\x0a"     // version_minor 10
+                                              "\x12\x31"     // body, 49 bytes
+                                              ) +
                                   tracks;
-    const std::string commandZero("\x0a\x0b"                         // header, 11 bytes
-                                  "\x18\xe9\x0f"                     // version 2025
-                                  "\x22\x04S-42"                     // session_id
-                                  "\x28\x0a", 13);                   // version_minor 10
+    const std::string commandZero("\x0a\x0b"     // header, 11 bytes
+                                  "\x18\xe9\x0f" // version 2025
+                                  "\x22\x04S-42" // session_id
+                                  "\x28\x0a"     // version_minor 10
+    );
     const auto log = fake.requests();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].raw, registration);
     EXPECT_EQ(log[1].raw, trackList);
     EXPECT_EQ(log[2].raw, commandZero);
-    for (const auto& r : log) EXPECT_EQ(r.method, "/ptsl.PTSL/SendGrpcRequest");
+    for (const auto& r : log)
+        EXPECT_EQ(r.method, "/ptsl.PTSL/SendGrpcRequest");
 }
 
 } // namespace

@@ -35,29 +35,37 @@ struct Record {
 };
 
 reply::Read readRecord(std::pmr::memory_resource& arena, std::string_view text, Record* r) {
-    return reply::read(arena, text, {
-        reply::text("name", &r->name),
-        reply::boolean("flag", &r->flag),
-        reply::number("number", &r->number),
-        reply::integer("count", &r->count),
-        reply::object("sub", [r](const reply::Value& v) {
-            return reply::readObject(v, {reply::text("a", &r->inner)});
-        }),
-        reply::array("list", [r](const reply::Value& v) {
-            std::string_view s;
-            if (!v.text(&s)) return false;
-            r->list.push_back(s);
-            return true;
-        }, &r->listPresent),
-    });
+    return reply::read(arena, text,
+                       {
+                           reply::text("name", &r->name),
+                           reply::boolean("flag", &r->flag),
+                           reply::number("number", &r->number),
+                           reply::integer("count", &r->count),
+                           reply::object("sub",
+                                         [r](const reply::Value& v) {
+                                             return reply::readObject(
+                                                 v, {reply::text("a", &r->inner)});
+                                         }),
+                           reply::array(
+                               "list",
+                               [r](const reply::Value& v) {
+                                   std::string_view s;
+                                   if (!v.text(&s)) return false;
+                                   r->list.push_back(s);
+                                   return true;
+                               },
+                               &r->listPresent),
+                       });
 }
 
 TEST(ReplyReader, ReadsEveryKindAndSkipsUnknownMembers) {
     RecordingMemory arena;
     Record r;
-    ASSERT_EQ(readRecord(arena, R"({"zz":{"name":1,"deep":[[{}]]},"name":"Kick \"In\"","flag":true,)"
-                                R"("number":-2.5e1,"count":9007199254740993,"sub":{"a":"x","b":[1]},)"
-                                R"("list":["p","q"],"zz":null,"other":[1,"2",null,false]})", &r),
+    ASSERT_EQ(readRecord(arena,
+                         R"({"zz":{"name":1,"deep":[[{}]]},"name":"Kick \"In\"","flag":true,)"
+                         R"("number":-2.5e1,"count":9007199254740993,"sub":{"a":"x","b":[1]},)"
+                         R"("list":["p","q"],"zz":null,"other":[1,"2",null,false]})",
+                         &r),
               reply::Read::Ok);
     EXPECT_EQ(r.name, "Kick \"In\"");
     EXPECT_EQ(r.flag, true);
@@ -89,22 +97,27 @@ TEST(ReplyReader, NullAndAbsentKeepTheDefault) {
 
 TEST(ReplyReader, UnreadableReplies) {
     const char* cases[] = {
-        R"({"name":"a","name":"b"})",        // repeated member
-        R"({"name":null,"name":null})",      // repeated, even as null
-        R"({"sub":{"a":"x","a":"y"}})",      // repeated inside a nested object
-        R"({"flag":"true"})",                // text where a boolean is expected
-        R"({"name":5})",                     // number where a text is expected
+        R"({"name":"a","name":"b"})",   // repeated member
+        R"({"name":null,"name":null})", // repeated, even as null
+        R"({"sub":{"a":"x","a":"y"}})", // repeated inside a nested object
+        R"({"flag":"true"})",           // text where a boolean is expected
+        R"({"name":5})",                // number where a text is expected
         R"({"number":"5"})",
-        R"({"count":1.5})",                  // not an integer
-        R"({"count":9223372036854775808})",  // beyond 64 signed bits
-        R"({"sub":[]})",                     // anything but an object where one is expected
+        R"({"count":1.5})",                 // not an integer
+        R"({"count":9223372036854775808})", // beyond 64 signed bits
+        R"({"sub":[]})",                    // anything but an object where one is expected
         R"({"sub":"x"})",
         R"({"list":{}})",
-        R"({"list":[1]})",                   // element of the wrong type
-        R"({"number":1e400})",               // not finite
-        R"([])", R"("text")", "null", "",    // top level not an object
-        R"({} {})", R"({}x)", R"({"name":"a")", // something after, or cut short
-        "{\"name\":\"\xff\"}",               // not UTF-8
+        R"({"list":[1]})",     // element of the wrong type
+        R"({"number":1e400})", // not finite
+        R"([])",
+        R"("text")",
+        "null",
+        "", // top level not an object
+        R"({} {})",
+        R"({}x)",
+        R"({"name":"a")",      // something after, or cut short
+        "{\"name\":\"\xff\"}", // not UTF-8
     };
     RecordingMemory arena;
     for (const char* text : cases) {
@@ -153,10 +166,12 @@ TEST(JsonEscape, EscapesExactlyWhatJsonRequires) {
 
 TEST(JsonEscape, EveryByteRoundTripsThroughAJsonReader) {
     std::string all;
-    for (int c = 1; c < 0x80; ++c) all += static_cast<char>(c);
+    for (int c = 1; c < 0x80; ++c)
+        all += static_cast<char>(c);
     all += std::string("\0 \xc3\xa9\xe2\x82\xac", 7);
     RecordingMemory arena;
-    const std::string body = "{\"name\":\"" + std::string(modules::protools::json_escape::escape(arena, all)) + "\"}";
+    const std::string body =
+        "{\"name\":\"" + std::string(modules::protools::json_escape::escape(arena, all)) + "\"}";
     const auto parsed = nlohmann::json::parse(body);
     EXPECT_EQ(parsed.at("name").get<std::string>(), all);
 }
@@ -164,10 +179,12 @@ TEST(JsonEscape, EveryByteRoundTripsThroughAJsonReader) {
 // ---- the console log
 
 std::vector<std::string>* g_lines = nullptr;
-void recordLine(const char* msg) { g_lines->push_back(msg); }
+void recordLine(const char* msg) {
+    g_lines->push_back(msg);
+}
 
 class ConsoleLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_lines = &lines;
         saved = reaper::ShowConsoleMsg;
@@ -208,7 +225,8 @@ TEST_F(ConsoleLog, PatternArguments) {
     pt::logFmt<"Export: PT edit cursor = '{}' → {}s">(std::string_view("01:00:02:15"), 3602.5);
     pt::logFmt<"Export: SpotClipsById transport error: {}">(ptsl::SendError::SendFailed);
     pt::logFmt<"Export: SpotClipsById transport error: {}">(ptsl::SendError::OutOfMemory);
-    pt::logFmt<"Export: Using selected PT track '{}' for '{}'">(std::string_view("Dx"), std::string_view("Dialog"));
+    pt::logFmt<"Export: Using selected PT track '{}' for '{}'">(std::string_view("Dx"),
+                                                                std::string_view("Dialog"));
     pt::logFmt<"n={} m={} k={}">(0, -12, INT64_MAX);
     pt::logFmt<"d={} {} {} {}">(1.0005, -0.5, 0.0, 1e20);
     EXPECT_EQ(lines, (std::vector<std::string>{
@@ -244,7 +262,7 @@ TEST(ErrorText, MessageOrTheWholeReply) {
 // ---- across the host boundary, in the simulated host
 
 class HostBoundary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(sim::bindInProcess(host));
         ptsl::testing::setPort(fake.port());
@@ -255,19 +273,22 @@ protected:
 
 TEST_F(HostBoundary, ConnectFailureShowsOneBoxTitledAfterTheOperation) {
     fake.setListening(fakept::Listening::Refuse);
-    const char* titles[] = {"Import Pro Tools Tracks", "Import Selected PT Tracks", "Import PT Selection",
-                            "Match Cursor to REAPER", "Match Cursor to Pro Tools", "Import from Pro Tools",
-                            "Export to Pro Tools", "Render to Pro Tools"};
+    const char* titles[] = {"Import Pro Tools Tracks",   "Import Selected PT Tracks",
+                            "Import PT Selection",       "Match Cursor to REAPER",
+                            "Match Cursor to Pro Tools", "Import from Pro Tools",
+                            "Export to Pro Tools",       "Render to Pro Tools"};
     for (const char* title : titles) {
         host.messageBoxes.clear();
         ptsltest::StderrCapture err;
         EXPECT_FALSE(pt::connect(title));
         ASSERT_EQ(host.messageBoxes.size(), 1u) << title;
-        EXPECT_EQ(host.messageBoxes[0].text,
-                  "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.");
+        EXPECT_EQ(
+            host.messageBoxes[0].text,
+            "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.");
         EXPECT_EQ(host.messageBoxes[0].title, title);
         EXPECT_EQ(host.messageBoxes[0].type, 0);
-        EXPECT_EQ(err.text(), "ptsl_connect: could not connect to 127.0.0.1:" + std::to_string(fake.port()) + "\n");
+        EXPECT_EQ(err.text(), "ptsl_connect: could not connect to 127.0.0.1:" +
+                                  std::to_string(fake.port()) + "\n");
     }
     EXPECT_EQ(host.console, "") << "a failed connect writes nothing to the console";
 }

@@ -18,7 +18,9 @@ struct Plugin {
         send = reinterpret_cast<ptsltest::SendFn>(::dlsym(handle, "ptsl_send"));
         release = reinterpret_cast<ptsltest::FreeFn>(::dlsym(handle, "ptsl_free"));
     }
-    bool ok() const { return connect && send && release; }
+    bool ok() const {
+        return connect && send && release;
+    }
     void* handle = nullptr;
     ConnectFn connect = nullptr;
     ptsltest::SendFn send = nullptr;
@@ -42,7 +44,8 @@ TEST(PluginClient, RegistersAndSendsOnPort31416) {
 
     const auto log = fake->requests();
     ASSERT_EQ(fake->commands(), (std::vector<int64_t>{70, 131}));
-    for (const auto& r : log) EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    for (const auto& r : log)
+        EXPECT_TRUE(r.problems.empty()) << r.problems.front();
 }
 
 TEST(PluginClient, NothingListeningOn31416) {

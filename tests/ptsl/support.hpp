@@ -13,7 +13,7 @@ namespace ptsltest {
 
 // Everything written to descriptor 2 while alive; text() stops the capture.
 class StderrCapture {
-public:
+  public:
     StderrCapture() {
         std::fflush(stderr);
         saved_ = ::dup(2);
@@ -22,7 +22,9 @@ public:
         std::fclose(f);
         ::dup2(file_, 2);
     }
-    ~StderrCapture() { text(); }
+    ~StderrCapture() {
+        text();
+    }
     std::string text() {
         if (saved_ >= 0) {
             std::fflush(stderr);
@@ -31,13 +33,14 @@ public:
             saved_ = -1;
             ::lseek(file_, 0, SEEK_SET);
             char buf[4096];
-            for (ssize_t n; (n = ::read(file_, buf, sizeof buf)) > 0;) text_.append(buf, n);
+            for (ssize_t n; (n = ::read(file_, buf, sizeof buf)) > 0;)
+                text_.append(buf, n);
             ::close(file_);
         }
         return text_;
     }
 
-private:
+  private:
     int saved_ = -1, file_ = -1;
     std::string text_;
 };
@@ -48,8 +51,8 @@ using FreeFn = void (*)(uint8_t*, size_t);
 struct Sent {
     bool null = true;
     std::string text;
-    size_t len = 99;          // what out_len received (starts at a value the call must change)
-    uint32_t isError = 77;    // what out_is_error received
+    size_t len = 99;       // what out_len received (starts at a value the call must change)
+    uint32_t isError = 77; // what out_is_error received
 };
 
 inline Sent sendWith(SendFn send, FreeFn release, int32_t command, std::string_view body) {

@@ -15,18 +15,21 @@ using ptsltest::RecordingMemory;
 using ptsltest::StderrCapture;
 
 class Wrapper : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fake.ok());
         ptsl::testing::setPort(fake.port());
     }
-    void TearDown() override { EXPECT_EQ(ptsl::testing::liveBuffers(), 0u) << "a library buffer was not freed"; }
+    void TearDown() override {
+        EXPECT_EQ(ptsl::testing::liveBuffers(), 0u) << "a library buffer was not freed";
+    }
     fakept::FakeProTools fake;
 };
 
 TEST_F(Wrapper, CopiesTheReplyIntoTheCallersMemory) {
     for (bool error : {false, true}) {
-        const std::string text = error ? fakept::errorJson({"No session"}) : R"({"session_path":"/s"})";
+        const std::string text =
+            error ? fakept::errorJson({"No session"}) : R"({"session_path":"/s"})";
         fake.script(43, error ? Answer::failed(text) : Answer::completed(text));
         RecordingMemory memory;
         auto result = ptsl::sendRaw(memory, 43, "{}");
@@ -86,31 +89,47 @@ TEST(PtErrorMessage, Shapes) {
         {"empty object", "{}", std::nullopt},
         {"errors null", R"({"errors":null})", std::nullopt},
         {"errors empty", R"({"errors":[]})", std::nullopt},
-        {"first has no message", R"({"errors":[{"command_error_type":"PT_X"},{"command_error_message":"later"}]})", std::nullopt},
-        {"first message null", R"({"errors":[{"command_error_message":null},{"command_error_message":"later"}]})", std::nullopt},
-        {"several messages", R"({"errors":[{"command_error_message":"one"},{"command_error_message":"two"}]})", "one"},
+        {"first has no message",
+         R"({"errors":[{"command_error_type":"PT_X"},{"command_error_message":"later"}]})",
+         std::nullopt},
+        {"first message null",
+         R"({"errors":[{"command_error_message":null},{"command_error_message":"later"}]})",
+         std::nullopt},
+        {"several messages",
+         R"({"errors":[{"command_error_message":"one"},{"command_error_message":"two"}]})", "one"},
         {"empty message", R"({"errors":[{"command_error_message":""}]})", ""},
-        {"type is a number", R"({"errors":[{"command_error_type":3,"command_error_message":"m"}]})", std::nullopt},
+        {"type is a number", R"({"errors":[{"command_error_type":3,"command_error_message":"m"}]})",
+         std::nullopt},
         {"message is a number", R"({"errors":[{"command_error_message":3}]})", std::nullopt},
-        {"warning is a string", R"({"errors":[{"command_error_message":"m","is_warning":"true"}]})", std::nullopt},
-        {"warning null, type null", R"({"errors":[{"command_error_message":"m","is_warning":null,"command_error_type":null}]})", "m"},
+        {"warning is a string", R"({"errors":[{"command_error_message":"m","is_warning":"true"}]})",
+         std::nullopt},
+        {"warning null, type null",
+         R"({"errors":[{"command_error_message":"m","is_warning":null,"command_error_type":null}]})",
+         "m"},
         {"errors twice", R"({"errors":[{"command_error_message":"a"}],"errors":[]})", std::nullopt},
         {"errors twice, both null", R"({"errors":null,"errors":null})", std::nullopt},
-        {"message twice", R"({"errors":[{"command_error_message":"a","command_error_message":"b"}]})", std::nullopt},
+        {"message twice",
+         R"({"errors":[{"command_error_message":"a","command_error_message":"b"}]})", std::nullopt},
         {"errors an object", R"({"errors":{"command_error_message":"a"}})", std::nullopt},
         {"errors a string", R"({"errors":"a"})", std::nullopt},
         {"entry not an object", R"({"errors":["a"]})", std::nullopt},
-        {"later entry not an object", R"({"errors":[{"command_error_message":"a"},7]})", std::nullopt},
-        {"later entry badly typed", R"({"errors":[{"command_error_message":"a"},{"is_warning":1}]})", std::nullopt},
-        {"extra members anywhere", R"({"x":[1,{"y":null}],"errors":[{"z":{"q":[true]},"command_error_message":"m","z":1}],"x":2})", "m"},
-        {"white space around", " \n{ \"errors\" : [ { \"command_error_message\" : \"m\" } ] }\t\n", "m"},
+        {"later entry not an object", R"({"errors":[{"command_error_message":"a"},7]})",
+         std::nullopt},
+        {"later entry badly typed",
+         R"({"errors":[{"command_error_message":"a"},{"is_warning":1}]})", std::nullopt},
+        {"extra members anywhere",
+         R"({"x":[1,{"y":null}],"errors":[{"z":{"q":[true]},"command_error_message":"m","z":1}],"x":2})",
+         "m"},
+        {"white space around", " \n{ \"errors\" : [ { \"command_error_message\" : \"m\" } ] }\t\n",
+         "m"},
         {"text after the object", R"({"errors":[{"command_error_message":"m"}]} x)", std::nullopt},
         {"second object after", R"({"errors":[{"command_error_message":"m"}]}{})", std::nullopt},
         {"top level array", R"([{"errors":[]}])", std::nullopt},
         {"not JSON", "Pro Tools is busy", std::nullopt},
         {"empty text", "", std::nullopt},
         {"cut short", R"({"errors":[{"command_error_message":"m")", std::nullopt},
-        {"bad UTF-8 in message", "{\"errors\":[{\"command_error_message\":\"\xc3\"}]}", std::nullopt},
+        {"bad UTF-8 in message", "{\"errors\":[{\"command_error_message\":\"\xc3\"}]}",
+         std::nullopt},
     };
     for (const MessageCase& c : cases) {
         RecordingMemory scratch;
@@ -126,19 +145,22 @@ TEST(PtErrorMessage, EscapesAreDecodedAndStayReadableWithTheReply) {
     RecordingMemory scratch;
     std::optional<std::string_view> got;
     {
-        std::string reply = R"({"errors":[{"command_error_message":"say \"no\"\nnow caf\u00e9 \ud83c\udfb5"}]})";
+        std::string reply =
+            R"({"errors":[{"command_error_message":"say \"no\"\nnow caf\u00e9 \ud83c\udfb5"}]})";
         got = ptsl::PtError::message(reply, scratch);
         reply.assign(reply.size(), '#'); // the reader's own memory is gone by now
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, "say \"no\"\nnow caf\xc3\xa9 \xf0\x9f\x8e\xb5");
-    EXPECT_TRUE(scratch.owns(got->data(), got->size())) << "the message lives in the caller's scratch memory";
+    EXPECT_TRUE(scratch.owns(got->data(), got->size()))
+        << "the message lives in the caller's scratch memory";
 }
 
 TEST(PtErrorMessage, ReadKeepsEveryEntry) {
     RecordingMemory arena;
     ptsl::PtError e;
-    ASSERT_EQ(ptsl::PtError::read(R"({"errors":[{"command_error_type":"T","is_warning":true},{}]})", arena, &e),
+    ASSERT_EQ(ptsl::PtError::read(R"({"errors":[{"command_error_type":"T","is_warning":true},{}]})",
+                                  arena, &e),
               modules::protools::reply::Read::Ok);
     ASSERT_TRUE(e.errors);
     ASSERT_EQ(e.errors->size(), 2u);
@@ -148,10 +170,12 @@ TEST(PtErrorMessage, ReadKeepsEveryEntry) {
     EXPECT_FALSE((*e.errors)[1].command_error_type);
 
     ptsl::PtError empty;
-    ASSERT_EQ(ptsl::PtError::read(R"({"errors":[]})", arena, &empty), modules::protools::reply::Read::Ok);
+    ASSERT_EQ(ptsl::PtError::read(R"({"errors":[]})", arena, &empty),
+              modules::protools::reply::Read::Ok);
     EXPECT_TRUE(empty.errors && empty.errors->empty()) << "an empty list is present";
     ptsl::PtError none;
-    ASSERT_EQ(ptsl::PtError::read(R"({"errors":null})", arena, &none), modules::protools::reply::Read::Ok);
+    ASSERT_EQ(ptsl::PtError::read(R"({"errors":null})", arena, &none),
+              modules::protools::reply::Read::Ok);
     EXPECT_FALSE(none.errors);
 }
 

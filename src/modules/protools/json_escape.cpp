@@ -6,14 +6,22 @@ namespace {
 // The short escapes JSON has; other control characters take the \u00XX form.
 char shortEscape(unsigned char c) {
     switch (c) {
-    case '"': return '"';
-    case '\\': return '\\';
-    case '\b': return 'b';
-    case '\f': return 'f';
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    default: return 0;
+    case '"':
+        return '"';
+    case '\\':
+        return '\\';
+    case '\b':
+        return 'b';
+    case '\f':
+        return 'f';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    default:
+        return 0;
     }
 }
 
@@ -21,7 +29,8 @@ char shortEscape(unsigned char c) {
 
 std::size_t escapedLength(std::string_view text) {
     std::size_t n = 0;
-    for (unsigned char c : text) n += shortEscape(c) ? 2 : c < 0x20 ? 6 : 1;
+    for (unsigned char c : text)
+        n += shortEscape(c) ? 2 : c < 0x20 ? 6 : 1;
     return n;
 }
 

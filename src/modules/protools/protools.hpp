@@ -56,8 +56,7 @@ struct Line {
         put(ptsl::name(e));
     }
     template <std::integral T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    void put(T v) {
+    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char>) void put(T v) {
         char tmp[24];
         put(std::string_view(tmp, std::to_chars(tmp, tmp + sizeof tmp, v).ptr - tmp));
     }
@@ -70,8 +69,12 @@ struct Line {
         }
         put(std::string_view(tmp, r.ptr - tmp));
     }
-    void put(float v) { put(static_cast<double>(v)); }
-    void put(const char* s) { put(std::string_view(s)); }
+    void put(float v) {
+        put(static_cast<double>(v));
+    }
+    void put(const char* s) {
+        put(std::string_view(s));
+    }
 };
 
 // Hands a finished line to the console, or drops it when it is too long.
@@ -81,11 +84,11 @@ void show(Line& line);
 void log(std::string_view text);
 
 // A fixed pattern whose "{}" marks take the arguments in order.
-template <std::size_t N>
-struct Pattern {
+template <std::size_t N> struct Pattern {
     char text[N];
     consteval Pattern(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = s[i];
     }
     consteval std::size_t holes() const {
         std::size_t n = 0;
@@ -97,8 +100,7 @@ struct Pattern {
 
 // One instance per fixed pattern: texts as is, integers in decimal, floating-point values with
 // three decimals, error values as "error." + name.
-template <Pattern P, class... Args>
-void logFmt(const Args&... args) {
+template <Pattern P, class... Args> void logFmt(const Args&... args) {
     static_assert(P.holes() == sizeof...(Args), "one argument per {} in the pattern");
     Line line;
     line.put("!SHOW:");

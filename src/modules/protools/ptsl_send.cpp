@@ -43,17 +43,23 @@ modules::protools::reply::Read PtError::read(std::string_view bytes,
         PtError e;
         std::pmr::vector<CommandError> list(&arena);
         bool present = false;
-        const r::Read result = r::read(arena, bytes, {
-            r::array("errors", [&](const r::Value& entry) {
-                CommandError c;
-                if (!r::readObject(entry, {r::text("command_error_type", &c.command_error_type),
-                                           r::text("command_error_message", &c.command_error_message),
-                                           r::boolean("is_warning", &c.is_warning)}))
-                    return false;
-                list.push_back(c);
-                return true;
-            }, &present),
-        });
+        const r::Read result = r::read(
+            arena, bytes,
+            {
+                r::array(
+                    "errors",
+                    [&](const r::Value& entry) {
+                        CommandError c;
+                        if (!r::readObject(
+                                entry, {r::text("command_error_type", &c.command_error_type),
+                                        r::text("command_error_message", &c.command_error_message),
+                                        r::boolean("is_warning", &c.is_warning)}))
+                            return false;
+                        list.push_back(c);
+                        return true;
+                    },
+                    &present),
+            });
         if (present) e.errors = std::move(list);
         if (result == r::Read::Ok) *out = std::move(e);
         return result;
@@ -69,7 +75,8 @@ std::optional<std::string_view> PtError::message(std::string_view bytes,
     // message is copied into the caller's memory.
     std::pmr::monotonic_buffer_resource local(1024);
     PtError e;
-    if (read(bytes, local, &e) != r::Read::Ok || !e.errors || e.errors->empty()) return std::nullopt;
+    if (read(bytes, local, &e) != r::Read::Ok || !e.errors || e.errors->empty())
+        return std::nullopt;
     const std::optional<std::string_view>& first = e.errors->front().command_error_message;
     if (!first) return std::nullopt;
     if (first->empty()) return std::string_view();

@@ -21,7 +21,9 @@ bool Value::text(std::string_view* out) const {
     return true;
 }
 
-bool Value::boolean(bool* out) const { return element.get_bool().get(*out) == SUCCESS; }
+bool Value::boolean(bool* out) const {
+    return element.get_bool().get(*out) == SUCCESS;
+}
 
 bool Value::number(double* out) const {
     double d;
@@ -30,7 +32,9 @@ bool Value::number(double* out) const {
     return true;
 }
 
-bool Value::integer(int64_t* out) const { return element.get_int64().get(*out) == SUCCESS; }
+bool Value::integer(int64_t* out) const {
+    return element.get_int64().get(*out) == SUCCESS;
+}
 
 Member text(std::string_view key, std::optional<std::string_view>* out) {
     return {key, Member::Kind::Text, out, {}};
@@ -53,8 +57,7 @@ Member array(std::string_view key, std::function<bool(const Value&)> eachElement
 
 namespace {
 
-template <class T>
-void store(void* out, T v) {
+template <class T> void store(void* out, T v) {
     *static_cast<std::optional<T>*>(out) = v;
 }
 
@@ -110,7 +113,8 @@ bool readObject(const Value& value, std::initializer_list<Member> members) {
     for (auto field : obj) {
         std::size_t i = 0;
         const Member* m = members.begin();
-        for (; m != members.end() && m->key != field.key; ++m, ++i) {}
+        for (; m != members.end() && m->key != field.key; ++m, ++i) {
+        }
         if (m == members.end()) continue; // unknown: skipped with its whole value
         if (seen[i]) return false;        // repeated, even when both are null
         seen[i] = true;

@@ -21,12 +21,14 @@ struct Value {
     simdjson::dom::element element;
     std::pmr::memory_resource* arena = nullptr;
 
-    bool isNull() const { return element.is_null(); }
+    bool isNull() const {
+        return element.is_null();
+    }
     // Each is false when the value has another JSON type.
     bool text(std::string_view* out) const; // decoded, copied into the arena
     bool boolean(bool* out) const;
-    bool number(double* out) const;         // any finite JSON number
-    bool integer(int64_t* out) const;       // an integer that fits 64 signed bits
+    bool number(double* out) const;   // any finite JSON number
+    bool integer(int64_t* out) const; // an integer that fits 64 signed bits
 };
 
 // How one named member is read. Absent or null leaves the destination as it was (its default).
