@@ -243,38 +243,42 @@ std::pmr::vector<Item> rowsOf(std::pmr::memory_resource* arena,
 }
 
 TEST_F(SessionText, FadeRowsAtTheEdges) {
+    auto applied = [](std::pmr::vector<Item> rows) {
+        session::applyFades(rows);
+        return rows;
+    };
     auto first = rowsOf(&arena, {{"(fade in)", {"01:00:00:00", "01:00:00:15"}},
                                  {"A", {"01:00:00:15", "01:00:02:00"}},
                                  {"(fade in)", {"01:00:03:00", "01:00:03:10"}}});
-    auto r = session::applyFades(&arena, first);
+    auto r = applied(first);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].start_timecode, "01:00:00:00");
     EXPECT_NEAR(*r[0].fade_in_length, 0.5, 1e-9);
 
     auto outFirst = rowsOf(&arena, {{"(fade out)", {nullptr, nullptr}}, {"A", {nullptr, nullptr}}});
-    r = session::applyFades(&arena, outFirst);
+    r = applied(outFirst);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_FALSE(r[0].fade_out_length.has_value());
 
     auto capitals = rowsOf(&arena, {{"(Fade In)", {nullptr, nullptr}}, {"A", {nullptr, nullptr}}});
-    EXPECT_EQ(session::applyFades(&arena, capitals).size(), 2u);
+    EXPECT_EQ(applied(capitals).size(), 2u);
 
     // without timecodes the row's length is the fade's length; without either it is 0
     auto byLength = rowsOf(&arena, {{"(fade in)", {nullptr, nullptr}}, {"A", {nullptr, nullptr}}});
     byLength[0].length.reset();
-    r = session::applyFades(&arena, byLength);
+    r = applied(byLength);
     EXPECT_EQ(*r[0].fade_in_length, 0.0);
 
     // two fade-ins in a row: the second passes the first's start on, with its own length
     auto twice = rowsOf(&arena, {{"(fade in)", {"01:00:00:00", "01:00:00:15"}},
                                  {"(fade in)", {"01:00:01:00", "01:00:01:10"}},
                                  {"A", {"01:00:01:10", "01:00:03:00"}}});
-    r = session::applyFades(&arena, twice);
+    r = applied(twice);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].start_timecode, "01:00:00:00");
     // length of the second row measured from the start it received: 01:00:00:00 to 01:00:01:10
     EXPECT_NEAR(*r[0].fade_in_length, 1.0 + 10.0 / 30.0, 1e-9);
-    EXPECT_TRUE(session::applyFades(&arena, std::pmr::vector<Item>(&arena)).empty());
+    EXPECT_TRUE(applied(std::pmr::vector<Item>(&arena)).empty());
 }
 
 TEST(MediaFileMap, KeysAndLookupOrder) {

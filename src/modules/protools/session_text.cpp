@@ -3,6 +3,7 @@
 #include "modules/protools/session.hpp"
 #include "modules/protools/utilities.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -127,8 +128,8 @@ PositionFormat formatOf(std::string_view start) {
     return PositionFormat::min_sec;
 }
 
-double sessionStartOffset(PositionFormat format, const SessionInfo& info) {
-    if (format != PositionFormat::timecode && format != PositionFormat::min_sec) return 0.0;
+// The session start in seconds, which timecode and minutes:seconds rows count from.
+double sessionStartOffset(const SessionInfo& info) {
     const ParsedTimecode tc = parseTimecodeString(info.start_timecode);
     if (tc.valid)
         return timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, info.drop_frame,
@@ -137,7 +138,8 @@ double sessionStartOffset(PositionFormat format, const SessionInfo& info) {
     return ntscDrop ? 3599.9964 : 3600.0;
 }
 
-void readRow(std::string_view line, const SessionInfo& info, std::pmr::vector<Item>& rows) {
+void readRow(std::string_view line, const SessionInfo& info, double startOffset,
+             std::vector<Item>& rows) {
     std::string_view fields[7];
     int count = 0;
     size_t start = 0;
@@ -151,7 +153,8 @@ void readRow(std::string_view line, const SessionInfo& info, std::pmr::vector<It
     const std::string_view event = fields[1], name = fields[2], startText = fields[3],
                            endText = fields[4], state = fields[6];
     const PositionFormat format = formatOf(startText);
-    const double offset = sessionStartOffset(format, info);
+    const double offset =
+        format == PositionFormat::timecode || format == PositionFormat::min_sec ? startOffset : 0.0;
     const double s = positionToSeconds(startText, format, info);
     const double e = positionToSeconds(endText, format, info);
     Item item;
@@ -183,17 +186,21 @@ void addPlugins(std::string_view line, std::pmr::vector<Text>& plugins) {
 }
 
 struct Block {
-    Block(Text n, std::pmr::memory_resource* arena) : name(n), plugins(arena), rows(arena) {}
+    Block(Text n, std::pmr::memory_resource* arena) : name(n), plugins(arena) {}
     Text name;
     std::pmr::vector<Text> plugins;
-    std::pmr::vector<Item> rows;
 };
 
-void finish(Block& b, std::pmr::memory_resource* arena, std::pmr::vector<Track>& out) {
+// The rows of a block are gathered in one reused buffer and land in the arena once, sized
+// exactly: growing them in the arena would leave every outgrown copy behind.
+void finish(Block& b, std::vector<Item>& rows, std::pmr::memory_resource* arena,
+            std::pmr::vector<Track>& out) {
     Track t(arena);
     t.name = b.name;
     t.plugins = std::move(b.plugins);
-    t.items = applyFades(arena, b.rows);
+    t.items.assign(rows.begin(), rows.end());
+    rows.clear();
+    applyFades(t.items);
     out.push_back(std::move(t));
 }
 
@@ -237,11 +244,18 @@ std::string_view unescapeSessionText(std::string_view in, std::pmr::memory_resou
 ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource* arena) {
     ParsedSession parsed(arena);
     headerPass(text, parsed.info);
+    const double startOffset = sessionStartOffset(parsed.info); // header values are final now
     std::optional<Block> block;
+    std::vector<Item> rows;
     bool inEditList = false;
     forEachLine(text, [&](std::string_view line) {
+        // A row starts with a digit, so it can be no label: rows, the bulk of the text, go first.
+        if (inEditList && !line.empty() && isDigit(line.front())) {
+            readRow(line, parsed.info, startOffset, rows);
+            return true;
+        }
         if (line.size() >= 11 && startsWithLabel(line, "TRACK NAME:")) {
-            if (block) finish(*block, arena, parsed.tracks);
+            if (block) finish(*block, rows, arena, parsed.tracks);
             block.emplace(cutParenthesis(labelValue(line, "TRACK NAME")), arena);
             inEditList = false;
             return true;
@@ -252,34 +266,32 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
             inEditList = true;
             return true;
         }
-        if (inEditList) {
-            if (trimSet(line, kValueTrim).empty()) {
-                inEditList = false;
-                return true;
-            }
-            if (isDigit(line.front())) {
-                readRow(line, parsed.info, block->rows);
-                return true;
-            }
+        if (inEditList && trimSet(line, kValueTrim).empty()) {
+            inEditList = false;
+            return true;
         }
         if (line.size() >= 9 && startsWithLabel(line, "PLUG-INS:")) addPlugins(line, block->plugins);
         return true;
     });
-    if (block) finish(*block, arena, parsed.tracks);
+    if (block) finish(*block, rows, arena, parsed.tracks);
     return parsed;
 }
 
-std::pmr::vector<Item> applyFades(std::pmr::memory_resource* arena,
-                                  const std::pmr::vector<Item>& input) {
-    std::pmr::vector<Item> rows(input, arena);
-    std::pmr::vector<char> drop(rows.size(), 0, arena);
+void applyFades(std::pmr::vector<Item>& rows) {
+    // Marks need no memory of their own: a fade row's name says what it is, and no neighbour
+    // ever takes over a name.
+    auto isFade = [](const Item& row) {
+        const std::string_view name = row.name.value_or(std::string_view());
+        return name == "(fade in)" || name == "(fade out)" || name == "(cross fade)";
+    };
+    bool any = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string_view name = rows[i].name.value_or(std::string_view());
         const bool fadeIn = name == "(fade in)", fadeOut = name == "(fade out)",
                    cross = name == "(cross fade)";
         if (!fadeIn && !fadeOut && !cross) continue;
+        any = true;
         const double length = fadeLength(rows[i]);
-        drop[i] = 1;
         if ((fadeIn || cross) && i + 1 < rows.size()) {
             Item& next = rows[i + 1];
             next.start_timecode = rows[i].start_timecode;
@@ -294,10 +306,7 @@ std::pmr::vector<Item> applyFades(std::pmr::memory_resource* arena,
             prev.fade_out_shape = cross ? 2 : 0;
         }
     }
-    std::pmr::vector<Item> out(arena);
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!drop[i]) out.push_back(rows[i]);
-    return out;
+    if (any) rows.erase(std::remove_if(rows.begin(), rows.end(), isFade), rows.end());
 }
 
 void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<Track>& sessionTracks,

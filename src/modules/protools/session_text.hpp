@@ -21,9 +21,9 @@ std::string_view unescapeSessionText(std::string_view decoded, std::pmr::memory_
 // Reads the (unescaped) text. Throws std::bad_alloc when the arena runs out.
 ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource* arena);
 
-// Turns the fade rows of one edit list into fades on their neighbours and removes them.
-std::pmr::vector<types::Item> applyFades(std::pmr::memory_resource* arena,
-                                         const std::pmr::vector<types::Item>& rows);
+// Turns the fade rows of one edit list into fades on their neighbours and removes them, in
+// place (the list keeps its memory).
+void applyFades(std::pmr::vector<types::Item>& rows);
 
 // Gives each listed track the plug-ins and clips of the session track of the same name.
 // A range applies only when start >= 0 and end > start.
