@@ -128,6 +128,24 @@ TEST_F(SessionText, FixtureSession) {
     EXPECT_EQ(s.tracks[4].items[0].name, "Steps_03");
 }
 
+TEST_F(SessionText, DropFrameSession) {
+    const std::string text = readFixture("sessions/drop_frame.txt");
+    const session::ParsedSession s = parse(text);
+    EXPECT_TRUE(s.info.drop_frame);
+    EXPECT_DOUBLE_EQ(s.info.frame_rate, 29.97);
+    EXPECT_EQ(s.info.start_timecode, "00:59:58;00");
+    ASSERT_EQ(s.tracks.size(), 1u);
+    const auto& items = s.tracks[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    // counted in drop-frame frames from the session start: 00:59:58;00 to 01:00:00;02 is
+    // 62 frames (frames 0 and 1 of minute 60 are skipped), 01:00:59;29 to 01:01:00;02 is 1
+    const double frame = 1001.0 / 30000.0;
+    EXPECT_NEAR(*items[0].position, 0.0, 1e-9);
+    EXPECT_NEAR(*items[0].length, 62 * frame, 1e-9);
+    EXPECT_NEAR(*items[1].length, 1 * frame, 1e-9);
+    EXPECT_NEAR(*items[1].position, (61 * 30 + 29) * frame, 1e-9); // 61 s and 29 frames on
+}
+
 TEST_F(SessionText, RowFieldsAndFormats) {
     const std::string head = "TRACK NAME:\tT\nCHANNEL \tEVENT \tCLIP NAME \tSTART \tEND \tDUR \tSTATE\n";
     struct Case {
