@@ -18,5 +18,6 @@ const std::vector<Section>& sections();
 void printActions(const sim::Host& host);
 
 void protoolsBridge(sim::Host& host);
+void protoolsImport(sim::Host& host);
 
 } // namespace demo

@@ -10,7 +10,12 @@
 #include "ptsl.h"
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <variant>
+
+#include "arrangement.hpp"
 
 namespace demo {
 namespace {
@@ -64,6 +69,46 @@ void protoolsBridge(sim::Host& host) {
     std::printf("requests the service saw:");
     for (int64_t c : fake->commands()) std::printf(" %lld", static_cast<long long>(c));
     std::printf("\n");
+}
+
+void protoolsImport(sim::Host& host) {
+    auto fake = fakept::startDemoService(std::chrono::seconds(30));
+    if (!fake) {
+        std::printf("loopback port 31416 is taken: skipping the import\n");
+        return;
+    }
+    const std::string fixtures = VOSTREL_FIXTURES_DIR;
+    std::ifstream in(fixtures + "/sessions/basic.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    fake->withModel([&](fakept::Model& m) {
+        auto track = [](const char* name, const char* id, const char* type, const char* format) {
+            fakept::Track t;
+            t.name = name;
+            t.id = id;
+            t.type = type;
+            t.format = format;
+            return t;
+        };
+        m.tracks = {track("Dialog", "t-1", "TT_Audio", "TF_Mono"),
+                    track("Music", "t-2", "TT_Audio", "TF_Stereo"),
+                    track("FX Folder", "f-1", "TT_BasicFolder", "TF_Mono"),
+                    track("Footsteps", "t-4", "TT_Audio", "TF_Mono")};
+        m.tracks[0].color = "#ff3070c0";
+        m.tracks[1].color = "#ffc07030";
+        m.tracks[3].parentFolderId = "f-1";
+        m.sessionInfo = text.str();
+        m.files.clear();
+        for (const char* f : {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_03"})
+            m.files.push_back(fixtures + "/audio/" + f + ".wav");
+    });
+    host.model->installedFx = {{"VST3", "EQ3 7-Band"}, {"VST3", "Pro-Q"}};
+    host.setFrameRate(25, false);
+    host.timecode.offset = 3600.0; // the project starts at 01:00:00:00 like the session
+    std::printf("Pro Tools session: 25 fps, 4 tracks (a folder with one child), fades and a muted clip\n");
+    host.runAction("VX_IMPORTPTTRACKS");
+    printConsole(host);
+    std::printf("\n%s", sim::arrangement(host).c_str());
 }
 
 } // namespace demo

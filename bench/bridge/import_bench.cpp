@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -80,12 +79,6 @@ struct ImportSetup {
         dir = fs::temp_directory_path() / ("vostrel-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         for (int c = 0; c < 100; ++c) files.push_back(writeWav(dir / ("C" + std::to_string(c) + ".wav")));
-        fake.handle(16, [this](const fakept::Request& r, fakept::Model&) {
-            nlohmann::json list = nlohmann::json::array();
-            if (r.body.find("OnTimeline") != std::string::npos)
-                for (const auto& f : files) list.push_back({{"path", f}});
-            return fakept::Answer::completed(nlohmann::json{{"file_locations", list}}.dump());
-        });
         fake.withModel([&](fakept::Model& m) {
             for (int t = 0; t < kTracks; ++t) {
                 fakept::Track tr;
@@ -94,6 +87,7 @@ struct ImportSetup {
                 m.tracks.push_back(tr);
             }
             m.sessionInfo = sessionText(kTracks, kClips);
+            m.files = files;
         });
         sim::bindInProcess(host);
         ptsl::testing::setPort(fake.port());

@@ -8,13 +8,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace {
 
 using fakept::Answer;
-using nlohmann::json;
 
 constexpr const char* kConnectFailed =
     "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.";
@@ -45,12 +43,6 @@ class Import : public sim::SimTest {
         o.maxLifetime = std::chrono::seconds(60);
         fake = std::make_unique<fakept::FakeProTools>(o);
         ASSERT_TRUE(fake->ok()) << "loopback port 31416 is taken";
-        fake->handle(16, [](const fakept::Request& r, fakept::Model& m) {
-            json list = json::array();
-            if (r.body.find("OnTimeline_Files") != std::string::npos)
-                for (const std::string& f : m.files) list.push_back({{"path", f}, {"file_id", "x"}});
-            return Answer::completed(json{{"file_locations", list}}.dump());
-        });
         fake->withModel([&](fakept::Model& m) {
             m.tracks = {ptTrack("Dialog", "t-1"), ptTrack("Music", "t-2"),
                         ptTrack("FX Folder", "f-1", "TT_BasicFolder"), ptTrack("Footsteps", "t-4"),

@@ -77,7 +77,8 @@ struct Model {
     std::string sessionPath = "/Sessions/Demo/Demo.ptx";
     std::string inTime = "01:00:00:00"; // edit selection
     std::string outTime = "01:00:00:00";
-    std::vector<std::string> files; // files imported into the session
+    std::vector<std::string> files;      // audio files of the session (command 16)
+    std::vector<std::string> videoFiles; // its video files
 };
 
 enum class Listening { Serve, Refuse, AcceptAndClose };

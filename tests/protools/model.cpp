@@ -62,6 +62,25 @@ Answer getEditSelection(const Request& r, Model& m) {
     return Answer::completed(json{{"in_time", m.inTime}, {"out_time", m.outTime}}.dump());
 }
 
+// GetFileLocation: the session's audio files for "OnTimeline_Files", its video files for
+// "Video_Files".
+Answer getFileLocation(const Request& r, Model& m) {
+    auto body = object(r.body);
+    if (!body) return badBody();
+    json list = json::array();
+    int id = 0;
+    if (auto it = body->find("file_filters"); it != body->end() && it->is_array())
+        for (const json& f : *it) {
+            const std::vector<std::string>* files = f == "OnTimeline_Files" ? &m.files
+                                                  : f == "Video_Files"      ? &m.videoFiles
+                                                                            : nullptr;
+            if (files)
+                for (const std::string& path : *files)
+                    list.push_back({{"path", path}, {"file_id", "file-" + std::to_string(++id)}});
+        }
+    return Answer::completed(json{{"file_locations", list}}.dump());
+}
+
 Answer setTimelineSelection(const Request& r, Model& m) {
     auto body = object(r.body);
     if (!body) return badBody();
@@ -74,7 +93,8 @@ Answer setTimelineSelection(const Request& r, Model& m) {
 
 std::map<int, FakeProTools::Handler> defaultHandlers() {
     return {
-        {3, getTrackList},        {30, exportSessionInfo},    {43, getSessionPath},
+        {3, getTrackList},        {16, getFileLocation},      {30, exportSessionInfo},
+        {43, getSessionPath},
         {70, registerConnection}, {81, setTimelineSelection}, {131, getEditSelection},
     };
 }
