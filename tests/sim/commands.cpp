@@ -85,6 +85,7 @@ void registerCommands(Host& h) {
             for (auto& t : it->takes) t->startOffs += cut * t->playRate;
             it->position = p.cursor;
             it->length -= cut;
+            p.itemsMoved = true;
             p.changed();
         }
     };

@@ -368,6 +368,7 @@ bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newval
     double* f = itemField(*it, parmname, "SetMediaItemInfo_Value");
     if (!f) return false;
     store(*it->track->project, *f, newvalue);
+    if (f == &it->position) it->track->project->itemsMoved = true;
     return true;
 }
 
@@ -376,6 +377,7 @@ bool SetMediaItemPosition(MediaItem* item, double position, bool refreshUI) {
     Item* it = itm(item, "SetMediaItemPosition");
     if (!it) return false;
     store(*it->track->project, it->position, position);
+    it->track->project->itemsMoved = true;
     return true;
 }
 

@@ -31,6 +31,7 @@ Item& Track::addItem(double pos, double len, std::string label) {
     it->label = std::move(label);
     Item& ref = *it;
     items.push_back(std::move(it));
+    project->itemsMoved = true;
     project->host->model->add(&ref, Kind::Item);
     return ref;
 }
@@ -122,9 +123,12 @@ void Project::flushSelection() {
 }
 
 void Project::sortItems() {
+    if (!itemsMoved) return;
+    itemsMoved = false;
+    const auto byPosition = [](const auto& a, const auto& b) { return a->position < b->position; };
     for (auto& t : tracks)
-        std::stable_sort(t->items.begin(), t->items.end(),
-                         [](const auto& a, const auto& b) { return a->position < b->position; });
+        if (!std::is_sorted(t->items.begin(), t->items.end(), byPosition))
+            std::stable_sort(t->items.begin(), t->items.end(), byPosition);
 }
 
 Model::Model(Host* h) : host(h) {
@@ -241,6 +245,7 @@ Item* splitItem(Item& item, double position) {
     auto at = std::find_if(track.items.begin(), track.items.end(),
                            [&](const auto& p) { return p.get() == &item; });
     track.items.insert(at + 1, std::move(right));
+    track.project->itemsMoved = true;
     m.add(&r, Kind::Item);
     track.project->changed();
     return &r;

@@ -137,6 +137,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    bool itemsMoved = false; // an item was added or moved: sort after the action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
@@ -155,7 +156,7 @@ struct Project {
     void select(bool& flag, bool selected);
     void flushSelection();
     std::unordered_map<bool*, bool> selectionBefore;
-    void sortItems();
+    void sortItems(); // when itemsMoved; a test that moves items itself sets it
     ReaProject* handle() { return reinterpret_cast<ReaProject*>(this); }
 };
 
