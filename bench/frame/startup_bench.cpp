@@ -48,13 +48,18 @@ void resetHost(sim::Host& h) {
     h.lookups.clear();
 }
 
-void BM_StartupEntry(benchmark::State& state) {
+// No call log, no stderr capture (both cost more than the plug-in), two toggles saved "on".
+void quietHostWithSavedToggles(sim::Host& host) {
     unsetenv("USER");
-    sim::Host host;
     host.logCalls = false;
     host.captureStderr = false;
     host.setExt("Vostrel", "VX_HOVERMODE", "on");
     host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+}
+
+void BM_StartupEntry(benchmark::State& state) {
+    sim::Host host;
+    quietHostWithSavedToggles(host);
     for (auto _ : state) {
         state.PauseTiming();
         resetHost(host);
@@ -66,12 +71,8 @@ void BM_StartupEntry(benchmark::State& state) {
 
 // The same entry call again on one copy: its code and data are warm, like the floor's.
 void BM_StartupEntryWarm(benchmark::State& state) {
-    unsetenv("USER");
     sim::Host host;
-    host.logCalls = false;
-    host.captureStderr = false;
-    host.setExt("Vostrel", "VX_HOVERMODE", "on");
-    host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+    quietHostWithSavedToggles(host);
     host.loadCopy();
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,12 +83,8 @@ void BM_StartupEntryWarm(benchmark::State& state) {
 }
 
 void BM_StartupFloor(benchmark::State& state) {
-    unsetenv("USER");
     sim::Host host;
-    host.logCalls = false;
-    host.captureStderr = false;
-    host.setExt("Vostrel", "VX_HOVERMODE", "on");
-    host.setExt("Vostrel", "VX_LINKPLAYEDIT", "on");
+    quietHostWithSavedToggles(host);
     host.load();
     std::vector<Reg> regs = registrationsOf(host);
     const std::vector<std::string> names = hostFunctionNames();

@@ -3,6 +3,7 @@
 #include "sim_test.hpp"
 
 #include "fake_protools.hpp"
+#include "support.hpp"
 #include "project.hpp"
 
 #include <cstdlib>
@@ -21,10 +22,7 @@ class CursorMatch : public sim::SimTest {
   protected:
     std::unique_ptr<fakept::FakeProTools> fake;
     void SetUp() override {
-        fakept::Options o;
-        o.port = 31416;
-        o.maxLifetime = std::chrono::seconds(60);
-        fake = std::make_unique<fakept::FakeProTools>(o);
+        fake = bridgetest::fakeOnPluginPort();
         ASSERT_TRUE(fake->ok()) << "loopback port 31416 is taken";
         unsetenv("USER");
         ASSERT_EQ(host.load(), 1);

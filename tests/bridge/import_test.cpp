@@ -3,12 +3,11 @@
 #include "sim_test.hpp"
 
 #include "fake_protools.hpp"
+#include "support.hpp"
 #include "project.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <gmock/gmock.h>
-#include <sstream>
 
 namespace {
 
@@ -16,13 +15,6 @@ using fakept::Answer;
 
 constexpr const char* kConnectFailed =
     "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 fakept::Track ptTrack(std::string name, std::string id, std::string type = "TT_Audio") {
     fakept::Track t;
@@ -38,10 +30,7 @@ class Import : public sim::SimTest {
     std::string audio = sim::fixturePath("audio");
 
     void SetUp() override {
-        fakept::Options o;
-        o.port = 31416;
-        o.maxLifetime = std::chrono::seconds(60);
-        fake = std::make_unique<fakept::FakeProTools>(o);
+        fake = bridgetest::fakeOnPluginPort();
         ASSERT_TRUE(fake->ok()) << "loopback port 31416 is taken";
         fake->withModel([&](fakept::Model& m) {
             m.tracks = {ptTrack("Dialog", "t-1"), ptTrack("Music", "t-2"),
@@ -52,7 +41,7 @@ class Import : public sim::SimTest {
             m.tracks[3].parentFolderId = "f-1";
             m.tracks[3].inactive = true;
             m.tracks[0].selected = m.tracks[3].selected = true;
-            m.sessionInfo = readFile(sim::fixturePath("sessions/basic.txt"));
+            m.sessionInfo = bridgetest::readFile(sim::fixturePath("sessions/basic.txt"));
             for (const char* f : {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_01", "Steps_02",
                                   "Steps_03"})
                 m.files.push_back(audio + "/" + f + ".wav");

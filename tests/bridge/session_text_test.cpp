@@ -4,13 +4,12 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
+#include "support.hpp"
 #include "modules/protools/session.hpp"
 #include "modules/protools/session_text.hpp"
 #include "modules/protools/utilities.hpp"
 
-#include <fstream>
 #include <gmock/gmock.h>
-#include <sstream>
 
 namespace {
 
@@ -20,10 +19,7 @@ using types::Item;
 using types::Track;
 
 std::string readFixture(const std::string& name) {
-    std::ifstream in(sim::fixturePath(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return bridgetest::readFile(sim::fixturePath(name));
 }
 
 class SessionText : public sim::SimTest {
