@@ -19,6 +19,7 @@ void show(sim::Host& host, const char* what) {
 
 void editing(sim::Host& host) {
     sim::Project& p = host.project();
+    const auto config = host.model->configVars;
     host.model->configVars["deffadelen"] = 0.05;       // default fade length
     host.model->configVars["defsplitxfadelen"] = 0.02; // default crossfade length
     sim::Track& dialog = p.addTrack("Dialog");
@@ -67,7 +68,7 @@ void editing(sim::Host& host) {
     while (!p.tracks.empty()) host.model->kill(p.tracks.back().get());
     p.cursor = 0;
     p.timeSelection = {};
-    host.model->configVars = sim::Model(&host).configVars;
+    host.model->configVars = config;
 }
 
 } // namespace demo
