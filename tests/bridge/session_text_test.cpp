@@ -29,7 +29,8 @@ class SessionText : public sim::SimTest {
     session::ParsedSession parse(std::string_view text) {
         return session::parseSessionText(text, &arena);
     }
-    SessionInfo header(const std::string& lines) { return parse(lines).info; }
+    // The parse keeps slices of its text, so the text must outlive what it returns.
+    SessionInfo header(std::string_view lines) { return parse(lines).info; }
 };
 
 TEST_F(SessionText, HeaderValues) {
@@ -165,7 +166,8 @@ TEST_F(SessionText, RowFieldsAndFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        const session::ParsedSession s = parse(head + c.row + "\n");
+        const std::string text = head + c.row + "\n";
+        const session::ParsedSession s = parse(text);
         ASSERT_EQ(s.tracks.size(), 1u);
         ASSERT_EQ(s.tracks[0].items.size(), c.kept ? 1u : 0u);
         if (!c.kept) continue;
@@ -220,7 +222,8 @@ TEST_F(SessionText, StartOffsetFollowsTheSessionStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        const session::ParsedSession s = parse(std::string(c.header) + rows);
+        const std::string text = std::string(c.header) + rows;
+        const session::ParsedSession s = parse(text);
         ASSERT_EQ(s.tracks.at(0).items.size(), 1u);
         EXPECT_NEAR(*s.tracks[0].items[0].position, c.position, 1e-9);
     }
