@@ -5,8 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-bash scripts/build.sh default
-ctest --preset default -j "$jobs"
-bash scripts/build.sh asan
-ctest --preset asan -j "$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for preset in default asan; do
+  bash scripts/build.sh "$preset"
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee -a "$log"
+done
 bash scripts/fuzz.sh
+# One closing line over both runs of the suite.
+awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
+     END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$log"

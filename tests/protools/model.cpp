@@ -40,8 +40,9 @@ Answer getTrackList(const Request& r, Model& m) {
                   {"format", t.format},
                   {"color", t.color},
                   {"is_muted", t.muted},
-                  {"is_inactive", t.inactive ? "TAState_Inactive" : "TAState_None"},
-                  {"is_selected", t.selected ? "TSState_Selected" : "TSState_None"}};
+                  // the state texts Pro Tools answers: "None" when the flag is off
+                  {"is_inactive", t.inactive ? "SetExplicitly" : "None"},
+                  {"is_selected", t.selected ? "SetExplicitly" : "None"}};
         if (!t.parentFolderId.empty()) e["parent_folder_id"] = t.parentFolderId;
         list.push_back(std::move(e));
     }
