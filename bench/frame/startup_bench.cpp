@@ -1,6 +1,8 @@
 // Start-up and dispatch cost of the plug-in in the simulated host, each against its floor:
 // the same host work done directly, and the same handler called without the hook.
+#include "hook.hpp"
 #include "host.hpp"
+#include "modules/handlers.hpp"
 #include "reaper/api.hpp"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+extern "C" int ReaperPluginEntry(HINSTANCE, reaper_plugin_info_t* rec);
 
 namespace {
 
@@ -111,38 +115,35 @@ void BM_StartupFloor(benchmark::State& state) {
 }
 
 // Dispatch: the hook finding a plain action and running it between the refresh guards,
-// against calling the guards and the same handler directly.
-struct Loaded {
+// against the guards and the same handler called directly. The frame is linked into this
+// program, so both sides run the one handler; it is one that leaves nothing behind in the
+// host (an undo point per call would grow the sim's history and swamp the difference).
+struct InProcess {
     sim::Host host;
-    HookCommand2Fn hook;
     int command;
-    Loaded() {
+    InProcess() {
         unsetenv("USER");
         host.logCalls = false;
-    host.captureStderr = false;
-        host.load();
-        hook = host.commandHooks.front();
-        command = host.commandFor("VX_NUDGEVOLUP");
+        host.captureStderr = false;
+        reaper_plugin_info_t rec = host.infoRecord();
+        ReaperPluginEntry(nullptr, &rec);
+        command = host.commandFor("VX_ABOUT");
     }
 };
 
 void BM_DispatchThroughHook(benchmark::State& state) {
-    Loaded l;
-    for (auto _ : state) benchmark::DoNotOptimize(l.hook(nullptr, l.command, 63, -1, 0, nullptr));
+    InProcess p;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vx_main::commandHook(nullptr, p.command, 63, -1, 0, nullptr));
 }
 
-void handlerStandIn() { benchmark::ClobberMemory(); }
-
 void BM_DispatchDirect(benchmark::State& state) {
-    Loaded l;
-    auto prevent = reinterpret_cast<reaper::fn::PreventUIRefresh>(l.host.impls.at("PreventUIRefresh"));
-    auto timeline = reinterpret_cast<reaper::fn::UpdateTimeline>(l.host.impls.at("UpdateTimeline"));
-    void (*volatile handler)() = &handlerStandIn;
+    InProcess p;
     for (auto _ : state) {
-        prevent(1);
-        handler();
-        timeline();
-        prevent(-1);
+        reaper::PreventUIRefresh(1);
+        modules::test::about_info();
+        reaper::UpdateTimeline();
+        reaper::PreventUIRefresh(-1);
     }
 }
 
