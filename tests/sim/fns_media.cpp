@@ -1,6 +1,7 @@
 // Media sources read from the headers of real WAV files, track FX added by name from the
 // host's catalogue of installed plug-ins, and native colours.
 #include "fns.hpp"
+#include "handles.hpp"
 #include "project.hpp"
 
 #include <cstdint>
@@ -15,12 +16,6 @@ Host& H() { return Host::current(); }
 Model& M() { return *H().model; }
 
 #define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
-template <typename T> T* live(const void* h, Kind k, const char* what, const char* fn) {
-    if (h && M().isLive(h, k)) return static_cast<T*>(const_cast<void*>(h));
-    H().fail(std::string(fn) + ": " + (h ? "a deleted or foreign " : "a null ") + what + " handle");
-    return nullptr;
-}
 
 uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -71,9 +66,9 @@ PCM_source* PCM_Source_CreateFromFile(const char* filename) {
     return s->handle();
 }
 
-void PCM_Source_Destroy(PCM_source* src) {
-    LOG("PCM_Source_Destroy", src);
-    Source* s = live<Source>(src, Kind::Source, "source", "PCM_Source_Destroy");
+void PCM_Source_Destroy(PCM_source* source) {
+    LOG("PCM_Source_Destroy", source);
+    Source* s = src(source, "PCM_Source_Destroy");
     if (!s) return;
     if (s->attached) {
         H().fail("PCM_Source_Destroy of a source a take owns");
@@ -85,8 +80,8 @@ void PCM_Source_Destroy(PCM_source* src) {
 
 bool SetMediaItemTake_Source(MediaItem_Take* take, PCM_source* source) {
     LOG("SetMediaItemTake_Source", take, source);
-    Take* t = live<Take>(take, Kind::Take, "take", "SetMediaItemTake_Source");
-    Source* s = live<Source>(source, Kind::Source, "source", "SetMediaItemTake_Source");
+    Take* t = tk(take, "SetMediaItemTake_Source");
+    Source* s = src(source, "SetMediaItemTake_Source");
     if (!t || !s) return false;
     if (t->source) t->source->attached = false;
     t->source = s;
@@ -97,20 +92,20 @@ bool SetMediaItemTake_Source(MediaItem_Take* take, PCM_source* source) {
 
 void GetMediaSourceFileName(PCM_source* source, char* buf, int size) {
     LOG("GetMediaSourceFileName", source, size);
-    Source* s = live<Source>(source, Kind::Source, "source", "GetMediaSourceFileName");
+    Source* s = src(source, "GetMediaSourceFileName");
     if (!buf || size <= 0) return;
     std::snprintf(buf, static_cast<size_t>(size), "%s", s ? s->file.c_str() : "");
 }
 
 int GetMediaSourceSampleRate(PCM_source* source) {
     LOG("GetMediaSourceSampleRate", source);
-    Source* s = live<Source>(source, Kind::Source, "source", "GetMediaSourceSampleRate");
+    Source* s = src(source, "GetMediaSourceSampleRate");
     return s ? s->sampleRate : 0;
 }
 
 double GetMediaSourceLength(PCM_source* source, bool* lengthIsQN) {
     LOG("GetMediaSourceLength", source);
-    Source* s = live<Source>(source, Kind::Source, "source", "GetMediaSourceLength");
+    Source* s = src(source, "GetMediaSourceLength");
     if (lengthIsQN) *lengthIsQN = false;
     return s ? s->length : 0.0;
 }
@@ -151,7 +146,7 @@ const Model::InstalledFx* findInstalled(const std::string& request) {
 
 int TrackFX_AddByName(MediaTrack* track, const char* fxname, bool recFX, int instantiate) {
     LOG("TrackFX_AddByName", track, fxname, recFX, instantiate);
-    Track* t = live<Track>(track, Kind::Track, "track", "TrackFX_AddByName");
+    Track* t = trk(track, "TrackFX_AddByName");
     if (!t || !fxname) return -1;
     if (recFX) H().fail("TrackFX_AddByName on the input FX chain is not modelled");
     const Model::InstalledFx* fx = findInstalled(fxname);
@@ -174,7 +169,7 @@ int TrackFX_AddByName(MediaTrack* track, const char* fxname, bool recFX, int ins
 
 int TrackFX_GetCount(MediaTrack* track) {
     LOG("TrackFX_GetCount", track);
-    Track* t = live<Track>(track, Kind::Track, "track", "TrackFX_GetCount");
+    Track* t = trk(track, "TrackFX_GetCount");
     return t ? static_cast<int>(t->fx.size()) : 0;
 }
 

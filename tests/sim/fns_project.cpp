@@ -1,6 +1,7 @@
 // Host functions over the project model: tracks, items, takes, sources, razor edits, cursor,
 // time selection, transport, undo and the change count, mouse, config variables, input box.
 #include "fns.hpp"
+#include "handles.hpp"
 #include "project.hpp"
 
 #include <algorithm>
@@ -14,23 +15,6 @@ Host& H() { return Host::current(); }
 Model& M() { return *H().model; }
 
 #define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
-template <typename T> T* checked(const void* h, Kind k, const char* what, const char* fn) {
-    if (h && M().isLive(h, k)) return static_cast<T*>(const_cast<void*>(h));
-    H().fail(std::string(fn) + ": " + (h ? "a deleted or foreign " : "a null ") + what +
-             " handle");
-    return nullptr;
-}
-Project* proj(ReaProject* p, const char* fn) {
-    if (!p) return M().current;
-    return checked<Project>(p, Kind::Project, "project", fn);
-}
-Track* trk(MediaTrack* t, const char* fn) { return checked<Track>(t, Kind::Track, "track", fn); }
-Item* itm(MediaItem* i, const char* fn) { return checked<Item>(i, Kind::Item, "item", fn); }
-Take* tk(MediaItem_Take* t, const char* fn) { return checked<Take>(t, Kind::Take, "take", fn); }
-Source* src(PCM_source* s, const char* fn) {
-    return checked<Source>(s, Kind::Source, "source", fn);
-}
 
 void unknownName(const char* fn, const char* name) {
     H().fail(std::string(fn) + ": unknown parameter name \"" + (name ? name : "(null)") + "\"");
