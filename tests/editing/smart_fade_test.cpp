@@ -7,7 +7,7 @@ namespace {
 
 using editing::Editing;
 
-struct Spec {
+struct ItemShape {
     double pos, len;
     bool selected = true;
     double fadeIn = 0, fadeOut = 0, fadeInAuto = -1, fadeOutAuto = -1;
@@ -21,7 +21,7 @@ struct FadeCase {
     const char* name;
     double F, X;
     bool adjust;
-    std::vector<Spec> items; // one track
+    std::vector<ItemShape> items; // one track
     std::vector<Want> want;
 };
 
@@ -77,7 +77,7 @@ TEST_P(SmartFade, SetsTheFades) {
     host.model->configVars["defsplitxfadelen"] = c.X;
     setOption("VX_SMARTFADEADJUST", c.adjust);
     sim::Track& t = addTrack("T");
-    for (const Spec& s : c.items) {
+    for (const ItemShape& s : c.items) {
         sim::Item& it = t.addItem(s.pos, s.len);
         it.selected = s.selected;
         it.fadeIn = s.fadeIn;
