@@ -81,16 +81,22 @@ TEST_P(Hover, HoverModeSelectsTheItemUnderTheMouseAndPutsTheCursorBack) {
     EXPECT_EQ(project().cursor, 1.0);
 }
 
+// The hover-mode sequence that edits at the mouse: first command, cursor to the mouse, the
+// action's own commands, last command.
+std::vector<int> hoverEditAtTheMouse() {
+    std::vector<int> want = {41229, 40514};
+    want.insert(want.end(), Hover::GetParam().hover.begin(), Hover::GetParam().hover.end());
+    want.push_back(41239);
+    return want;
+}
+
 TEST_P(Hover, HoverModeOverTheSelectedItemKeepsTheSelection) {
     setOption("VX_HOVERMODE", true);
     right->selected = true;
     host.model->moveMouseTo(*track, 3.0);
     clearLogs();
     host.runAction(GetParam().id);
-    std::vector<int> want = {41229, 40514};
-    want.insert(want.end(), GetParam().hover.begin(), GetParam().hover.end());
-    want.push_back(41239);
-    check(want);
+    check(hoverEditAtTheMouse());
 }
 
 TEST_P(Hover, HoverModeWithNothingUnderTheMouseAndNothingSelected) {
@@ -108,10 +114,7 @@ TEST_P(Hover, HoverModeWithNothingUnderTheMouseActsOnTheSelection) {
     host.model->moveMouseTo(*track, 8.0);
     clearLogs();
     host.runAction(GetParam().id);
-    std::vector<int> want = {41229, 40514};
-    want.insert(want.end(), GetParam().hover.begin(), GetParam().hover.end());
-    want.push_back(41239);
-    check(want);
+    check(hoverEditAtTheMouse());
 }
 
 TEST_P(Hover, ALockedItemUnderTheMouseIsNotPicked) {
