@@ -170,13 +170,21 @@ void bareCountReads() {
     for (int32_t& seen : g_seen) seen = g.changeCount(nullptr);
 }
 
+// While it lives, one bare timer stands in for the plug-in's ten.
+struct BareTimer {
+    sim::Host& h;
+    std::vector<TimerFn> saved;
+    BareTimer(sim::Host& host, TimerFn bare) : h(host) {
+        saved.swap(h.timers);
+        h.timers.push_back(bare);
+    }
+    ~BareTimer() { h.timers.swap(saved); }
+};
+
 // Runs one tick with a single bare timer in place of the plug-in's ten.
 void tickWith(sim::Host& h, TimerFn bare) {
-    std::vector<TimerFn> saved;
-    saved.swap(h.timers);
-    h.timers.push_back(bare);
+    BareTimer swap(h, bare);
     h.tick();
-    h.timers.swap(saved);
 }
 
 std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
@@ -232,20 +240,14 @@ void BM_TickUnchanged(benchmark::State& state) {
 void BM_FloorUnchanged(benchmark::State& state) {
     sim::Host& h = project();
     checkFloors(h);
-    std::vector<TimerFn> saved;
-    saved.swap(h.timers);
-    h.timers.push_back(&bareUnchanged);
+    BareTimer bare(h, &bareUnchanged);
     for (auto _ : state) h.tick();
-    h.timers.swap(saved);
 }
 
 void BM_FloorCountReads(benchmark::State& state) {
     sim::Host& h = project();
-    std::vector<TimerFn> saved;
-    saved.swap(h.timers);
-    h.timers.push_back(&bareCountReads);
+    BareTimer bare(h, &bareCountReads);
     for (auto _ : state) h.tick();
-    h.timers.swap(saved);
 }
 
 void BM_TickChanged(benchmark::State& state) {
@@ -260,24 +262,18 @@ void BM_TickChanged(benchmark::State& state) {
 void BM_FloorChanged(benchmark::State& state) {
     sim::Host& h = project();
     checkFloors(h);
-    std::vector<TimerFn> saved;
-    saved.swap(h.timers);
-    h.timers.push_back(&bareChanged);
+    BareTimer bare(h, &bareChanged);
     for (auto _ : state) {
         h.project().changeCount++;
         h.tick();
     }
-    h.timers.swap(saved);
 }
 
 // One bare walk of the project: each track and its razor text, once.
 void BM_FloorOneWalk(benchmark::State& state) {
     sim::Host& h = project();
-    std::vector<TimerFn> saved;
-    saved.swap(h.timers);
-    h.timers.push_back(&bareWalkOnly);
+    BareTimer bare(h, &bareWalkOnly);
     for (auto _ : state) h.tick();
-    h.timers.swap(saved);
 }
 
 BENCHMARK(BM_TickUnchanged);
