@@ -1,6 +1,7 @@
 #include "actions.hpp"
 
 #include "modules/handlers.hpp"
+#include "modules/kit/settings.hpp"
 #include "reaper/api.hpp"
 
 #include <cstring>
@@ -221,8 +222,8 @@ int registerStep(const ActionDef& def) {
 void restoreToggle(const ActionDef& def, int command) {
     Action* a = find(command);
     if (!a) return;
-    if (!reaper::HasExtState("Vostrel", def.action.id)) return;
-    const char* saved = reaper::GetExtState("Vostrel", def.action.id);
+    const char* saved = modules::kit::setting(def.action.id);
+    if (!saved) return;
     a->toggle.value = saved && std::strcmp(saved, "on") == 0;
     a->toggle.present = true;
     if (a->toggle.value && a->timer.present && a->timer.value)

@@ -1,6 +1,7 @@
 #include "hook.hpp"
 
 #include "actions.hpp"
+#include "modules/kit/settings.hpp"
 #include "reaper/api.hpp"
 
 namespace vx_main {
@@ -18,7 +19,7 @@ bool commandHook(KbdSectionInfo*, int command, int val, int, int, HWND) {
         if (a->toggle.present) {
             const bool wasOn = a->toggle.value;
             a->toggle.value = !wasOn;
-            reaper::SetExtState("Vostrel", a->id, wasOn ? "off" : "on", true);
+            modules::kit::storeSetting(a->id, wasOn ? "off" : "on");
         }
         if (a->timer.present && a->timer.value) {
             const bool on = a->toggle.present && a->toggle.value;

@@ -2,6 +2,7 @@
 // declared in handlers.hpp; these are the pieces they share.
 #pragma once
 #include "modules/handlers.hpp"
+#include "modules/kit/settings.hpp"
 
 namespace modules::items {
 
@@ -13,7 +14,6 @@ double volumeStep();
 // level in decibels (negative or NaN) is returned as it was.
 double nudgedGain(double gain, double deltaDb);
 
-// ExtState "Vostrel"/key holds exactly "on".
-bool optionOn(const char* key);
+using kit::optionOn;
 
 } // namespace modules::items

@@ -1,5 +1,6 @@
 // Nudging the selected items' volume by the user's step.
 #include "modules/items.hpp"
+#include "modules/kit/settings.hpp"
 
 #include "hook.hpp"
 #include "modules/numbers.hpp"
@@ -30,15 +31,8 @@ void nudgeSelected(double deltaDb) {
 
 } // namespace
 
-bool optionOn(const char* key) {
-    if (!reaper::HasExtState("Vostrel", key)) return false;
-    const char* v = reaper::GetExtState("Vostrel", key);
-    return v && std::strcmp(v, "on") == 0;
-}
-
 double volumeStep() {
-    if (!reaper::HasExtState("Vostrel", "VolumeNudge")) return kDefaultStep;
-    const char* text = reaper::GetExtState("Vostrel", "VolumeNudge");
+    const char* text = kit::setting("VolumeNudge");
     double step = 0.0;
     if (!text || !numbers::parseWhole(text, text + std::strlen(text), &step) ||
         !std::isfinite(step))

@@ -1,6 +1,8 @@
 // Move mode, the volume-nudge step, and the link routines that REAPER's timer calls while
 // their toggles are on.
 #include "modules/handlers.hpp"
+#include "modules/kit/settings.hpp"
+#include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
@@ -59,16 +61,14 @@ void toggleMoveMode() {
 
 void setVolumeNudgeAmount() {
     char text[5] = "3";
-    if (reaper::HasExtState("Vostrel", "VolumeNudge")) {
-        const char* stored = reaper::GetExtState("Vostrel", "VolumeNudge");
-        const size_t n = stored ? strnlen(stored, sizeof text - 1) : 0;
-        if (n) std::memcpy(text, stored, n);
-        text[n] = '\0';
+    if (const char* stored = kit::setting("VolumeNudge")) {
+        const size_t n = strnlen(stored, sizeof text - 1);
+        kit::intoBuffer(text, std::string_view(stored, n));
     }
     if (reaper::GetUserInputs("Volume Nudge Amount", 1, "Enter Volume Nudge in dB", text,
                               sizeof text)) {
         text[sizeof text - 1] = '\0';
-        reaper::SetExtState("Vostrel", "VolumeNudge", text, true);
+        kit::storeSetting("VolumeNudge", text);
     }
 }
 

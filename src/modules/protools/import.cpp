@@ -1,5 +1,7 @@
 #include "modules/protools/import.hpp"
 
+#include "modules/kit/text.hpp"
+
 #include "modules/handlers.hpp"
 #include "modules/protools/cursor.hpp"
 #include "modules/protools/protools.hpp"
@@ -26,20 +28,6 @@ constexpr int kGetEditSelection = 131;
 constexpr int kBuildMissingPeaks = 40047;
 constexpr const char* kNoSessionData = "Could not get session data from Pro Tools.";
 
-// Copies text and a NUL into buf; false when it does not fit.
-template <size_t N> bool intoBuffer(char (&buf)[N], std::string_view text) {
-    if (text.size() >= N) return false;
-    std::memcpy(buf, text.data(), text.size());
-    buf[text.size()] = '\0';
-    return true;
-}
-
-std::string_view trimBlanks(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -54,10 +42,10 @@ struct Counts {
 void addPlugins(MediaTrack* track, const Track& t, Counts& n) {
     for (std::string_view name : t.plugins) {
         if (const size_t at = name.find("(inactive)"); at != std::string_view::npos)
-            name = trimBlanks(name.substr(0, at));
+            name = kit::trim(name.substr(0, at));
         if (!reaper::TrackFX_AddByName) continue;
         char buf[512];
-        if (!intoBuffer(buf, name)) continue;
+        if (!kit::intoBuffer(buf, name)) continue;
         bool added = reaper::TrackFX_AddByName(track, buf, false, -1) >= 0;
         bool passedOver = false;
         for (const char* prefix : {"VST3:", "VST:", "AU:"}) {
@@ -68,8 +56,7 @@ void addPlugins(MediaTrack* track, const Track& t, Counts& n) {
                 break;
             }
             std::memcpy(buf, prefix, p);
-            std::memcpy(buf + p, name.data(), name.size());
-            buf[p + name.size()] = '\0';
+            kit::intoBuffer(buf + p, sizeof buf - p, name);
             added = reaper::TrackFX_AddByName(track, buf, false, -1) >= 0;
         }
         if (passedOver) continue;
@@ -80,14 +67,14 @@ void addPlugins(MediaTrack* track, const Track& t, Counts& n) {
 // Where the item starts and how long it is in REAPER, by its timecodes where it has them.
 bool placement(const Item& it, double* start, double* length) {
     char startTc[utilities::kTimecodeBufferSize], endTc[utilities::kTimecodeBufferSize];
-    const bool hasStart = it.start_timecode && intoBuffer(startTc, *it.start_timecode);
+    const bool hasStart = it.start_timecode && kit::intoBuffer(startTc, *it.start_timecode);
     if (hasStart)
         *start = utilities::timecodeToReaperPos(startTc);
     else if (it.position)
         *start = *it.position;
     else
         return false;
-    if (hasStart && it.end_timecode && intoBuffer(endTc, *it.end_timecode)) {
+    if (hasStart && it.end_timecode && kit::intoBuffer(endTc, *it.end_timecode)) {
         *length = utilities::timecodeToReaperPos(endTc) - *start;
         return *length > 0;
     }
@@ -101,7 +88,7 @@ bool addItem(MediaTrack* track, const Item& it) {
     double start = 0, length = 0;
     if (!placement(it, &start, &length)) return false;
     char path[4096];
-    if (!intoBuffer(path, *it.file_path)) return false;
+    if (!kit::intoBuffer(path, *it.file_path)) return false;
     PCM_source* source = reaper::PCM_Source_CreateFromFile(path);
     if (!source) return false;
     MediaItem* item = reaper::AddMediaItemToTrack(track);
@@ -135,7 +122,7 @@ void buildTrack(int index, const Track& t, int32_t depthChange, Counts& n) {
     MediaTrack* track = reaper::GetTrack(nullptr, index);
     if (!track) return;
     char name[256];
-    if (!intoBuffer(name, t.name)) return;
+    if (!kit::intoBuffer(name, t.name)) return;
     reaper::GetSetMediaTrackInfo_String(track, "P_NAME", name, true);
     if (const auto rgb = parseColor(t.color))
         reaper::SetMediaTrackInfo_Value(
@@ -355,7 +342,7 @@ void importSelection() {
             return;
         }
         char inBuf[utilities::kTimecodeBufferSize], outBuf[utilities::kTimecodeBufferSize];
-        if (!intoBuffer(inBuf, *inTime) || !intoBuffer(outBuf, *outTime)) return;
+        if (!kit::intoBuffer(inBuf, *inTime) || !kit::intoBuffer(outBuf, *outTime)) return;
         in = utilities::timecodeToReaperPos(inBuf);
         out = utilities::timecodeToReaperPos(outBuf);
     }

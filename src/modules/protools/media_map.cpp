@@ -1,16 +1,11 @@
 #include "modules/protools/media_map.hpp"
 
+#include "modules/kit/text.hpp"
+
 #include <cstring>
 
 namespace modules::protools::import_ {
 namespace {
-
-std::string_view copyInto(std::pmr::memory_resource* arena, std::string_view text) {
-    if (text.empty()) return {};
-    char* p = static_cast<char*>(arena->allocate(text.size(), 1));
-    std::memcpy(p, text.data(), text.size());
-    return {p, text.size()};
-}
 
 std::string_view stemOf(std::string_view path) {
     const std::string_view base = baseName(path);
@@ -28,7 +23,7 @@ std::string_view baseName(std::string_view path) {
 
 void MediaFileMap::putFile(std::string_view rawPath) {
     std::pmr::memory_resource* arena = entries.get_allocator().resource();
-    const std::string_view path = copyInto(arena, rawPath);
+    const std::string_view path = kit::arenaCopy(*arena, rawPath);
     for (const std::string_view key : {baseName(path), path}) {
         auto it = index.find(key);
         if (it != index.end()) {

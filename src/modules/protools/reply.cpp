@@ -1,5 +1,7 @@
 #include "modules/protools/reply.hpp"
 
+#include "modules/kit/text.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -11,13 +13,7 @@ using simdjson::SUCCESS;
 bool Value::text(std::string_view* out) const {
     std::string_view s;
     if (element.get_string().get(s) != SUCCESS) return false;
-    if (s.empty()) {
-        *out = {};
-        return true;
-    }
-    char* p = static_cast<char*>(arena->allocate(s.size(), 1));
-    std::memcpy(p, s.data(), s.size());
-    *out = {p, s.size()};
+    *out = kit::arenaCopy(*arena, s);
     return true;
 }
 

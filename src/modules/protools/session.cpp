@@ -1,16 +1,12 @@
 #include "modules/protools/session.hpp"
 
+#include "modules/kit/text.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace modules::protools::session {
-
-std::string_view trimBlanks(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
 
 std::optional<int32_t> readInt(std::string_view t) {
     if (t.empty()) return std::nullopt;
@@ -77,12 +73,12 @@ ParsedTimecode parseTimecodeString(std::string_view text) {
     }
     if (separators < 3) return {};
     if (separators == 3) pieces[3] = text.substr(start);
-    std::string_view frames = trimBlanks(pieces[3]);
+    std::string_view frames = kit::trim(pieces[3]);
     if (const size_t dot = frames.find('.'); dot != std::string_view::npos)
         frames = frames.substr(0, dot);
-    const auto h = readInt(trimBlanks(pieces[0]));
-    const auto m = readInt(trimBlanks(pieces[1]));
-    const auto s = readInt(trimBlanks(pieces[2]));
+    const auto h = readInt(kit::trim(pieces[0]));
+    const auto m = readInt(kit::trim(pieces[1]));
+    const auto s = readInt(kit::trim(pieces[2]));
     const auto f = readInt(frames);
     if (!h || !m || !s || !f) return {};
     return {*h, *m, *s, *f, true};
@@ -105,7 +101,7 @@ double timecodeToSeconds(int32_t hours, int32_t minutes, int32_t seconds, int32_
 
 namespace {
 
-int32_t intOrZero(std::string_view t) { return readInt(trimBlanks(t)).value_or(0); }
+int32_t intOrZero(std::string_view t) { return readInt(kit::trim(t)).value_or(0); }
 
 double minSecToSeconds(std::string_view text) {
     const size_t colon = text.find(':');
@@ -156,7 +152,7 @@ double positionToSeconds(std::string_view text, PositionFormat format, const Ses
     case PositionFormat::min_sec: return minSecToSeconds(text);
     case PositionFormat::bars_beats: return barsBeatsToSeconds(text, info);
     case PositionFormat::samples: {
-        const double samples = readDecimal(trimBlanks(text)).value_or(0.0);
+        const double samples = readDecimal(kit::trim(text)).value_or(0.0);
         return info.sample_rate == 0.0 ? 0.0 : samples / info.sample_rate;
     }
     case PositionFormat::feet_frames:

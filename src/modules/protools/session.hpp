@@ -27,6 +27,5 @@ double positionToSeconds(std::string_view text, PositionFormat format, const Ses
 // The number readers the session text uses throughout.
 std::optional<int32_t> readInt(std::string_view text);
 std::optional<double> readDecimal(std::string_view text);
-std::string_view trimBlanks(std::string_view text);
 
 } // namespace modules::protools::session

@@ -1,5 +1,7 @@
 #include "modules/protools/session_text.hpp"
 
+#include "modules/kit/text.hpp"
+
 #include "modules/protools/session.hpp"
 #include "modules/protools/utilities.hpp"
 
@@ -16,13 +18,6 @@ using types::Text;
 using types::Track;
 
 constexpr std::string_view kValueTrim = " \t\r\n";
-
-std::string_view trimSet(std::string_view t, std::string_view set) {
-    const size_t b = t.find_first_not_of(set);
-    if (b == std::string_view::npos) return {};
-    const size_t e = t.find_last_not_of(set);
-    return t.substr(b, e - b + 1);
-}
 
 bool startsWithLabel(std::string_view line, std::string_view label) {
     if (line.size() < label.size()) return false;
@@ -43,7 +38,7 @@ std::string_view labelValue(std::string_view line, std::string_view search) {
     std::string_view rest = line.substr(at + search.size());
     const size_t b = rest.find_first_not_of(" \t:");
     if (b == std::string_view::npos) return {};
-    return trimSet(rest.substr(b), kValueTrim);
+    return kit::trim(rest.substr(b), kValueTrim);
 }
 
 // "Kick (Stereo)" -> "Kick"; a name ending in ")" without " (" stays.
@@ -51,7 +46,7 @@ std::string_view cutParenthesis(std::string_view name) {
     if (name.size() <= 1 || name.back() != ')') return name;
     const size_t open = name.rfind(" (");
     if (open == std::string_view::npos) return name;
-    return trimSet(name.substr(0, open), " \t");
+    return kit::trim(name.substr(0, open), " \t");
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -145,7 +140,7 @@ void readRow(std::string_view line, const SessionInfo& info, double startOffset,
     size_t start = 0;
     while (count < 7) {
         const size_t tab = line.find('\t', start);
-        fields[count++] = trimSet(line.substr(start, tab == std::string_view::npos ? tab : tab - start), kValueTrim);
+        fields[count++] = kit::trim(line.substr(start, tab == std::string_view::npos ? tab : tab - start), kValueTrim);
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
@@ -177,7 +172,7 @@ void addPlugins(std::string_view line, std::pmr::vector<Text>& plugins) {
     for (;;) {
         const size_t tab = value.find('\t', start);
         std::string_view piece =
-            trimSet(value.substr(start, tab == std::string_view::npos ? tab : tab - start), " \t");
+            kit::trim(value.substr(start, tab == std::string_view::npos ? tab : tab - start), " \t");
         piece = cutParenthesis(piece);
         if (!piece.empty()) plugins.push_back(piece);
         if (tab == std::string_view::npos) break;
@@ -266,7 +261,7 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
             inEditList = true;
             return true;
         }
-        if (inEditList && trimSet(line, kValueTrim).empty()) {
+        if (inEditList && kit::trim(line, kValueTrim).empty()) {
             inEditList = false;
             return true;
         }
