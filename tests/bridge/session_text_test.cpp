@@ -408,6 +408,7 @@ TEST_F(SessionText, FrameRateCheck) {
         SCOPED_TRACE(testing::Message() << c.rate << " mode " << c.mode);
         host.messageBoxes.clear();
         host.timecode.dropFrameDisplay = c.mode;
+        host.timecode.fps = c.mode == 0 ? 30.0 : 29.97; // the rate the display mode stands for
         utilities::validateFramerateMatch(c.drop, c.rate);
         if (!c.shown) {
             EXPECT_TRUE(host.messageBoxes.empty());

@@ -47,7 +47,12 @@ void validateFramerateMatch(bool dropFrame, double frameRate) {
     const double raw = reaper::GetSetProjectInfo(nullptr, "PROJECT_DROP_FRAME_DISPLAY", 0.0, false);
     // A value outside 32 bits is just a mode outside the table.
     const int mode = raw >= -2147483648.0 && raw < 2147483648.0 ? static_cast<int>(raw) : -1;
-    const double reaperRate = mode == 0 ? 30.0 : 29.97;
+    // The rate the project's timecode really runs at, as one frame of it measures; the mode
+    // alone cannot tell 24 or 25 fps from 30.
+    const double measured = 1.0 / oneFrame();
+    const double reaperRate = std::isfinite(measured) && measured > 0 ? measured
+                              : mode == 0                           ? 30.0
+                                                                    : 29.97;
     const char* reaperLabel = mode == 1 ? "(drop frame)" : mode == 2 ? "(non-drop)" : "";
     const bool mismatch = std::fabs(frameRate - reaperRate) > 0.01 || (dropFrame && mode != 1) ||
                           (frameRate > 29.96 && frameRate < 29.98 && !dropFrame && mode != 2);
