@@ -6,8 +6,11 @@
 #include "support.hpp"
 #include "project.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,9 +124,8 @@ TEST_F(Import, AllTracksBuildsTheSession) {
     EXPECT_NEAR(t[4]->items[0]->position, 3609.0, 1e-9);
     EXPECT_EQ(t[4]->items[0]->active()->source->file, file("Steps_03"));
 
-    // the session runs at 25 fps, the project at 30: a warning, and the import goes on
-    ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].title, "Framerate Mismatch");
+    // the session and the project both run at 25 fps: no warning
+    EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_THAT(host.console, testing::HasSubstr("!SHOW:PTSL: GetTrackList returned 4 tracks\n"
                                                  "!SHOW:PT Import: Loaded 12 file entries from session\n"
                                                  "!SHOW:Imported 4 tracks. 2 plugins (1 skipped). "
@@ -314,6 +316,159 @@ TEST_F(Import, ClipsWithoutUsableFilesAreSkipped) {
     EXPECT_TRUE(t[1]->items.empty());
     EXPECT_THAT(host.console, testing::HasSubstr("!SHOW:Imported 4 tracks. 0 plugins (0 skipped). "
                                                  "2 items (2 skipped).\n"));
+}
+
+// One track block "Dialog" with the given edit-list rows (column header included).
+std::string dialogSession(const std::string& header, const std::string& rows) {
+    return "SESSION START TIMECODE:\t01:00:00:00\n" + header +
+           "TRACK NAME:\tDialog\nCHANNEL\tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n" + rows;
+}
+
+TEST_F(Import, SameFrameRateShowsNoWarning) {
+    struct Case {
+        const char* format; // the session's TIMECODE FORMAT
+        double fps;         // the project's timecode
+        bool drop;
+        const char* shown;  // the rates the box shows; null: no box
+    } cases[] = {
+        {"23.976 Frame", 23.976, false, nullptr},
+        {"24 Frame", 24, false, nullptr},
+        {"25 Frame", 25, false, nullptr},
+        {"29.97 Non-Drop Frame", 29.97, false, nullptr},
+        {"29.97 Drop Frame", 29.97, true, nullptr},
+        {"30 Frame", 30, false, nullptr},
+        {"25 Frame", 30, false, "25.00 (non-drop)\nREAPER framerate: 30.00 "},
+        {"24 Frame", 25, false, "24.00 (non-drop)\nREAPER framerate: 25.00 "},
+        {"23.976 Frame", 24, false, "23.98 (non-drop)\nREAPER framerate: 24.00 "},
+        {"30 Frame", 23.976, false, "30.00 (non-drop)\nREAPER framerate: 23.98 "},
+        {"29.97 Drop Frame", 29.97, false, "29.97 (drop frame)\nREAPER framerate: 29.97 (non-drop)"},
+        {"29.97 Non-Drop Frame", 29.97, true, "29.97 (non-drop)\nREAPER framerate: 29.97 (drop frame)"},
+        {"29.97 Drop Frame", 30, false, "29.97 (drop frame)\nREAPER framerate: 30.00 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " into " << c.fps << (c.drop ? " drop" : ""));
+        fake->withModel([&](fakept::Model& m) {
+            m.sessionInfo = dialogSession(std::string("TIMECODE FORMAT:\t") + c.format + "\n",
+                                          "1\t1\tDialog_01\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n");
+        });
+        host.setFrameRate(c.fps, c.drop);
+        host.messageBoxes.clear();
+        host.console.clear();
+        host.runAction("VX_IMPORTPTTRACKS");
+        if (!c.shown) {
+            EXPECT_TRUE(host.messageBoxes.empty()) << host.messageBoxes[0].text;
+        } else {
+            ASSERT_EQ(host.messageBoxes.size(), 1u);
+            EXPECT_EQ(host.messageBoxes[0].title, "Framerate Mismatch");
+            EXPECT_EQ(host.messageBoxes[0].type, 0);
+            EXPECT_EQ(host.messageBoxes[0].text,
+                      std::string("WARNING: Framerates do not match!\n\nPro Tools framerate: ") +
+                          c.shown +
+                          "\n\nPlease adjust REAPER session to match Pro Tools.\nFound in: "
+                          "Project Settings > Video");
+        }
+        // a warning never stops the import
+        EXPECT_THAT(host.console, testing::HasSubstr("Imported 4 tracks. 0 plugins (0 skipped). "
+                                                     "1 items (0 skipped)."));
+    }
+}
+
+class ImportFiles : public Import {
+  protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        Import::SetUp();
+        dir = std::filesystem::path(testing::TempDir()) /
+              ("vostrel-import-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        for (const char* name : {"Kick", "Kick In", "Kick Out"})
+            std::filesystem::copy_file(file("Dialog_01"), dir / (std::string(name) + ".wav"),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string kick(const char* name) { return (dir / (std::string(name) + ".wav")).string(); }
+    std::vector<std::string> sourcesOf(const sim::Track& t) {
+        std::vector<std::string> out;
+        for (const auto& item : t.items)
+            out.push_back(item->active() && item->active()->source ? item->active()->source->file : "");
+        return out;
+    }
+};
+
+TEST_F(ImportFiles, NestedStemsGiveEachClipItsFileInAnyOrder) {
+    std::vector<std::string> files = {kick("Kick"), kick("Kick In"), kick("Kick Out")};
+    std::sort(files.begin(), files.end());
+    fake->withModel([&](fakept::Model& m) {
+        m.sessionInfo = dialogSession("", "1\t1\tKick Out\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
+                                          "1\t2\tKick\t01:00:01:00\t01:00:02:00\t0\tUnmuted\n"
+                                          "1\t3\tKick In-02\t01:00:02:00\t01:00:03:00\t0\tUnmuted\n"
+                                          "1\t4\tKick In\t01:00:03:00\t01:00:04:00\t0\tUnmuted\n");
+    });
+    int orders = 0;
+    do {
+        SCOPED_TRACE(files[0] + ", " + files[1] + ", " + files[2]);
+        fake->withModel([&](fakept::Model& m) { m.files = files; });
+        host.project().tracks.clear();
+        host.console.clear();
+        host.runAction("VX_IMPORTPTTRACKS");
+        const auto t = tracks();
+        ASSERT_EQ(t.size(), 4u);
+        EXPECT_THAT(sourcesOf(*t[0]), testing::ElementsAre(kick("Kick Out"), kick("Kick"),
+                                                           kick("Kick In"), kick("Kick In")));
+        EXPECT_THAT(host.console, testing::HasSubstr("4 items (0 skipped)."));
+        ++orders;
+    } while (std::next_permutation(files.begin(), files.end()));
+    EXPECT_EQ(orders, 6);
+}
+
+TEST_F(ImportFiles, UnusableClipsAreCountedAndNamed) {
+    // A sample rate this small puts sample positions beyond any double.
+    fake->withModel([&](fakept::Model& m) {
+        m.files = {kick("Kick")};
+        m.sessionInfo = dialogSession(
+            "SAMPLE RATE:\t1e-10\n",
+            "1\t1\tKick\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
+            "1\t2\tSnare\t01:00:01:00\t01:00:02:00\t0\tUnmuted\n"
+            "1\t3\tKick far\t1e300\t2e300\t0\tUnmuted\n"   // infinite start, no length
+            "1\t4\tKick long\t1\t1e300\t0\tUnmuted\n"      // infinite length
+            "1\t5\tKick back\t1e300\t1\t0\tUnmuted\n"); // infinite start, length -inf
+    });
+    host.runAction("VX_IMPORTPTTRACKS");
+    const auto t = tracks();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_THAT(sourcesOf(*t[0]), testing::ElementsAre(kick("Kick")));
+    EXPECT_THAT(host.console,
+                testing::HasSubstr("!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
+                                   "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
+                                   "!SHOW:PT Import: Skipped clip 'Kick long': position or length is not a finite number\n"
+                                   "!SHOW:PT Import: Skipped clip 'Kick back': position or length is not a finite number\n"
+                                   "!SHOW:Imported 4 tracks. 0 plugins (0 skipped). 1 items (4 skipped).\n"));
+}
+
+TEST_F(ImportFiles, SelectionCountsOnlyTheClipsItCovers) {
+    // 3..5 s from the session start: "Snare" at 0 s is outside and not counted; the numbers
+    // of "Kick far" cannot be compared with the range, so it is counted.
+    fake->withModel([&](fakept::Model& m) {
+        m.files = {kick("Kick")};
+        m.inTime = "00:00:03:00";
+        m.outTime = "00:00:05:00";
+        m.sessionInfo = dialogSession(
+            "SAMPLE RATE:\t1e-10\n",
+            "1\t1\tSnare\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
+            "1\t2\tSnare\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
+            "1\t3\tKick\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
+            "1\t4\tKick\t01:00:08:00\t01:00:09:00\t0\tUnmuted\n"
+            "1\t5\tKick far\t1e300\t2e300\t0\tUnmuted\n");
+    });
+    host.runAction("VX_IMPORTPTSELECTION");
+    const auto t = tracks();
+    ASSERT_EQ(t.size(), 2u);
+    ASSERT_EQ(t[0]->items.size(), 1u);
+    EXPECT_NEAR(t[0]->items[0]->position, 3604.0, 1e-9);
+    EXPECT_THAT(host.console,
+                testing::HasSubstr("!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
+                                   "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
+                                   "!SHOW:Imported 2 tracks. 0 plugins (0 skipped). 1 items (2 skipped).\n"));
 }
 
 } // namespace

@@ -265,13 +265,23 @@ void doImport(std::pmr::memory_resource& arena, std::pmr::vector<Track>& tracks,
     } catch (const std::bad_alloc&) {
         files.emplace(&arena); // go on with no files at all
     }
-    session::joinSessionTracks(tracks, parsed->tracks, *files, rangeStart, rangeEnd);
+    std::pmr::vector<session::SkippedClip> skipped(&arena);
+    session::joinSessionTracks(tracks, parsed->tracks, *files, rangeStart, rangeEnd, &skipped);
 
     reaper::PreventUIRefresh(1);
     try {
         const std::pmr::vector<int32_t> changes = folderDepthChanges(tracks, arena);
         const int before = reaper::CountTracks(nullptr);
         Counts n;
+        // Clips the join could not use count among the skipped items, each named once.
+        for (const session::SkippedClip& clip : skipped) {
+            if (clip.why == session::SkippedClip::Why::noFile)
+                protools::logFmt<"PT Import: Skipped clip '{}': no audio file found">(clip.name);
+            else
+                protools::logFmt<"PT Import: Skipped clip '{}': position or length is not a finite number">(
+                    clip.name);
+        }
+        n.itemsSkipped = static_cast<int32_t>(skipped.size());
         for (size_t i = 0; i < tracks.size(); ++i)
             buildTrack(before + static_cast<int>(i), tracks[i], changes[i], n);
         reaper::Main_OnCommand(kBuildMissingPeaks, -1);

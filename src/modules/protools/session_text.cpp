@@ -6,6 +6,7 @@
 #include "modules/protools/utilities.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -304,8 +305,20 @@ void applyFades(std::pmr::vector<Item>& rows) {
     if (any) rows.erase(std::remove_if(rows.begin(), rows.end(), isFade), rows.end());
 }
 
+namespace {
+
+bool overlaps(const Item& item, double rangeStart, double rangeEnd) {
+    return item.position && item.length && *item.position + *item.length > rangeStart &&
+           *item.position < rangeEnd;
+}
+
+bool finiteOrAbsent(const std::optional<double>& v) { return !v || std::isfinite(*v); }
+
+} // namespace
+
 void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<Track>& sessionTracks,
-                       const import_::MediaFileMap& files, double rangeStart, double rangeEnd) {
+                       const import_::MediaFileMap& files, double rangeStart, double rangeEnd,
+                       std::pmr::vector<SkippedClip>* skipped) {
     std::pmr::memory_resource* arena = listed.get_allocator().resource();
     std::pmr::unordered_map<std::string_view, const Track*> byName(arena);
     for (const Track& t : sessionTracks) {
@@ -327,8 +340,18 @@ void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<T
                 if (item.event && *item.event != 0) {
                     if (!events.insert(*item.event).second) continue;
                 }
-                const auto path = files.lookup(item.name.value_or(std::string_view()));
-                if (!path) continue;
+                const std::string_view name = item.name.value_or(std::string_view());
+                const auto path = files.lookup(name);
+                const bool finite = finiteOrAbsent(item.position) && finiteOrAbsent(item.length);
+                if (!path || !finite) {
+                    // A clip whose numbers are not finite cannot be placed against the range:
+                    // it is reported rather than lost.
+                    if (skipped && (!ranged || !finite || overlaps(item, rangeStart, rangeEnd)))
+                        skipped->push_back({path ? SkippedClip::Why::notFinite
+                                                 : SkippedClip::Why::noFile,
+                                            name});
+                    continue;
+                }
                 if (!item.length || *item.length <= 0) continue;
                 Item kept = item;
                 kept.file_path = *path;
@@ -340,8 +363,7 @@ void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<T
         if (ranged) {
             std::pmr::vector<Item> inRange(arena);
             for (const Item& item : items) {
-                if (!item.position || !item.length) continue;
-                if (*item.position + *item.length > rangeStart && *item.position < rangeEnd) {
+                if (overlaps(item, rangeStart, rangeEnd)) {
                     try {
                         inRange.push_back(item);
                     } catch (const std::bad_alloc&) {

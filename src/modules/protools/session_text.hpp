@@ -25,10 +25,18 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
 // place (the list keeps its memory).
 void applyFades(std::pmr::vector<types::Item>& rows);
 
+// A clip the join could not give to a track, for the import to count and name.
+struct SkippedClip {
+    enum class Why { noFile, notFinite } why;
+    std::string_view name;
+};
+
 // Gives each listed track the plug-ins and clips of the session track of the same name.
-// A range applies only when start >= 0 and end > start.
+// A range applies only when start >= 0 and end > start. Clips within the range that find no
+// file, or whose position or length is not a finite number, go to skipped (when given).
 void joinSessionTracks(std::pmr::vector<types::Track>& listed,
                        const std::pmr::vector<types::Track>& sessionTracks,
-                       const import_::MediaFileMap& files, double rangeStart, double rangeEnd);
+                       const import_::MediaFileMap& files, double rangeStart, double rangeEnd,
+                       std::pmr::vector<SkippedClip>* skipped = nullptr);
 
 } // namespace modules::protools::session
