@@ -23,68 +23,92 @@ std::string_view baseName(std::string_view path) {
 }
 
 void MediaFileMap::putFile(std::string_view rawPath) {
-    std::pmr::memory_resource* arena = paths.get_allocator().resource();
+    std::pmr::memory_resource* arena = names.get_allocator().resource();
     const std::string_view path = kit::arenaCopy(*arena, rawPath);
-    paths.insert_or_assign(baseName(path), path); // the file listed last wins
-    paths.insert_or_assign(path, path);
+    for (const std::string_view key : {baseName(path), path}) {
+        Name& n = names[key];
+        if (!n.key) ++keys;
+        n.key = true;
+        n.keyPath = path; // the file listed last wins
+    }
     const std::string_view stem = stemOf(path);
     if (stem.empty()) return; // names nothing a clip could start with
-    const auto [it, fresh] = stems.try_emplace(stem, Stem{path, static_cast<uint32_t>(stems.size())});
-    if (!fresh) {
-        it->second.path = path;
+    Entry& e = *names.try_emplace(stem).first;
+    if (!e.second.stemPath.empty()) {
+        e.second.stemPath = path;
         return;
     }
+    e.second.stemPath = path;
+    e.second.stemListed = stems++;
     const auto at = std::lower_bound(stemLengths.begin(), stemLengths.end(), stem.size(),
                                      std::greater<size_t>());
     if (at == stemLengths.end() || *at != stem.size()) stemLengths.insert(at, stem.size());
-    extensionsBuilt = false;
+    if (extended) addExtensions(e);
+}
+
+const MediaFileMap::Name* MediaFileMap::find(std::string_view text) const {
+    const auto it = names.find(text);
+    return it == names.end() ? nullptr : &it->second;
+}
+
+void MediaFileMap::addExtensions(const Entry& stem) const {
+    const std::string_view text = stem.first;
+    // Longest prefix first: once a prefix holds a better stem, every shorter one does too.
+    for (size_t n = text.size(); n-- > 0;) {
+        const Entry*& best = names[text.substr(0, n)].extension;
+        if (best && best != &stem &&
+            (best->first.size() < text.size() ||
+             (best->first.size() == text.size() && best->second.stemListed < stem.second.stemListed)))
+            return;
+        best = &stem;
+    }
 }
 
 void MediaFileMap::buildExtensions() const {
-    extensions.clear();
-    for (const StemEntry& entry : stems) {
-        const std::string_view stem = entry.first;
-        for (size_t n = 0; n < stem.size(); ++n) {
-            const auto [it, fresh] = extensions.try_emplace(stem.substr(0, n), &entry);
-            if (fresh) continue;
-            const StemEntry& held = *it->second;
-            if (stem.size() < held.first.size() ||
-                (stem.size() == held.first.size() && entry.second.listed < held.second.listed))
-                it->second = &entry;
+    // Adding the prefixes may grow the table under a walk of it: take the stems first.
+    std::pmr::vector<const Entry*> all(names.get_allocator().resource());
+    all.reserve(stems);
+    size_t prefixes = 0;
+    for (const Entry& e : names)
+        if (!e.second.stemPath.empty()) {
+            all.push_back(&e);
+            prefixes += e.first.size();
         }
-    }
-    extensionsBuilt = true;
-}
-
-// The stem step: the exact stem, else the longest stem the name starts with, else the
-// shortest stem that starts with the name.
-std::optional<std::string_view> MediaFileMap::byStem(std::string_view name) const {
-    if (auto it = stems.find(name); it != stems.end()) return it->second.path;
-    // Only the lengths some stem has can match, longest first.
-    for (auto n = std::upper_bound(stemLengths.begin(), stemLengths.end(), name.size(),
-                                   std::greater<size_t>());
-         n != stemLengths.end(); ++n)
-        if (auto it = stems.find(name.substr(0, *n)); it != stems.end()) return it->second.path;
-    if (stems.empty()) return std::nullopt;
-    if (!extensionsBuilt) {
-        try {
-            buildExtensions();
-        } catch (...) {
-            extensions.clear(); // half an index would answer wrongly; try again next time
-            throw;
-        }
-    }
-    if (auto it = extensions.find(name); it != extensions.end()) return it->second->second.path;
-    return std::nullopt;
+    // In listing order the stems met first win their ties, so later ones stop sooner.
+    std::sort(all.begin(), all.end(), [](const Entry* a, const Entry* b) {
+        return a->second.stemListed < b->second.stemListed;
+    });
+    names.reserve(names.size() + prefixes);
+    // A run cut short by memory can simply be made again: a stem only ever improves what a
+    // prefix holds, and passes over the prefixes it already holds.
+    for (const Entry* e : all) addExtensions(*e);
+    extended = true;
 }
 
 std::optional<std::string_view> MediaFileMap::lookup(std::string_view name) const {
-    if (auto it = paths.find(name); it != paths.end()) return it->second;
+    const Name* exact = find(name);
+    if (exact && exact->key) return exact->keyPath;
     if (name.size() >= 2 && (name.ends_with(".L") || name.ends_with(".R"))) {
-        if (auto it = paths.find(name.substr(0, name.size() - 2)); it != paths.end())
-            return it->second;
+        const Name* n = find(name.substr(0, name.size() - 2));
+        if (n && n->key) return n->keyPath;
     }
-    return byStem(name);
+    // The stem step: the exact stem, else the longest stem the name starts with, else the
+    // shortest stem that starts with the name.
+    if (exact && !exact->stemPath.empty()) return exact->stemPath;
+    // Only the lengths some stem has can match, longest first.
+    for (auto n = std::upper_bound(stemLengths.begin(), stemLengths.end(), name.size(),
+                                   std::greater<size_t>());
+         n != stemLengths.end(); ++n) {
+        const Name* prefix = find(name.substr(0, *n));
+        if (prefix && !prefix->stemPath.empty()) return prefix->stemPath;
+    }
+    if (stems == 0) return std::nullopt;
+    if (!extended) {
+        buildExtensions();
+        exact = find(name);
+    }
+    if (exact && exact->extension) return exact->extension->second.stemPath;
+    return std::nullopt;
 }
 
 } // namespace modules::protools::import_
