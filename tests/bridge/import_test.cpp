@@ -161,6 +161,39 @@ TEST_F(Import, PluginNamesAreTriedWithEachPrefix) {
                            "\"AU:Channel Strip (mono)\", false, -1", "\"Pro-Q\", false, -1"));
 }
 
+TEST_F(Import, PrefixedPluginNamesMustFitTheirBuffer) {
+    // 512 bytes with the NUL: "VST3:" and a 506-byte name still fit, a 507-byte one does not,
+    // and a plug-in that cannot be tried with every prefix is not counted at all.
+    struct Case {
+        size_t length;
+        size_t tried;
+        const char* summary;
+    } cases[] = {
+        {506, 4, "0 plugins (1 skipped)"},
+        {507, 1, "0 plugins (0 skipped)"},
+        {511, 1, "0 plugins (0 skipped)"},
+        {512, 0, "0 plugins (0 skipped)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name(c.length, 'p');
+        fake->withModel([&](fakept::Model& m) {
+            m.sessionInfo = "TRACK NAME:\tDialog\nPLUG-INS:\t" + name + "\n";
+        });
+        host.calls.clear();
+        host.console.clear();
+        host.runAction("VX_IMPORTPTTRACKS");
+        std::vector<std::string> tried;
+        for (const auto& call : host.calls)
+            if (call.name == "TrackFX_AddByName") tried.push_back(call.args);
+        ASSERT_EQ(tried.size(), c.tried);
+        const char* prefixes[] = {"\"", "\"VST3:", "\"VST:", "\"AU:"};
+        for (size_t i = 0; i < tried.size(); ++i)
+            EXPECT_THAT(tried[i], testing::HasSubstr(prefixes[i] + name + "\", false, -1"));
+        EXPECT_THAT(host.console, testing::HasSubstr(c.summary));
+    }
+}
+
 TEST_F(Import, SelectedTracksOnly) {
     EXPECT_TRUE(host.runAction("VX_IMPORTPTSELECTEDTRACKS"));
     const auto t = tracks();

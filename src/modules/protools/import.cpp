@@ -11,7 +11,6 @@
 #include "reaper/api.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <unordered_map>
 #include <variant>
@@ -50,13 +49,13 @@ void addPlugins(MediaTrack* track, const Track& t, Counts& n) {
         bool passedOver = false;
         for (const char* prefix : {"VST3:", "VST:", "AU:"}) {
             if (added) break;
-            const size_t p = std::strlen(prefix);
-            if (p + name.size() >= sizeof buf) {
+            size_t len = 0; // one byte kept for the NUL
+            if (!kit::appendInto(buf, sizeof buf - 1, len, prefix) ||
+                !kit::appendInto(buf, sizeof buf - 1, len, name)) {
                 passedOver = true;
                 break;
             }
-            std::memcpy(buf, prefix, p);
-            kit::intoBuffer(buf + p, sizeof buf - p, name);
+            buf[len] = '\0';
             added = reaper::TrackFX_AddByName(track, buf, false, -1) >= 0;
         }
         if (passedOver) continue;
