@@ -49,7 +49,8 @@ void validateFramerateMatch(bool dropFrame, double frameRate) {
     const int mode = raw >= -2147483648.0 && raw < 2147483648.0 ? static_cast<int>(raw) : -1;
     // The rate the project's timecode really runs at, as one frame of it measures; the mode
     // alone cannot tell 24 or 25 fps from 30.
-    const double measured = 1.0 / oneFrame();
+    const double frame = oneFrame();
+    const double measured = frame > 0 ? 1.0 / frame : 0.0; // a zero length divides nothing
     const double reaperRate = std::isfinite(measured) && measured > 0 ? measured
                               : mode == 0                           ? 30.0
                                                                     : 29.97;
