@@ -30,8 +30,8 @@ std::vector<std::string> files() {
 
 // One clip per file, named so that it is found by the step the case names.
 std::vector<std::string> clips(Clips kind) {
-    const char* pattern = kind == Clips::exactKey    ? "Vox_%05d_take.wav"
-                          : kind == Clips::exactStem ? "Vox_%05d_take"
+    const char* pattern = kind == Clips::exactKey     ? "Vox_%05d_take.wav"
+                          : kind == Clips::exactStem  ? "Vox_%05d_take"
                           : kind == Clips::longerName ? "Vox_%05d_take-02"
                                                       : "Vox_%05d_ta";
     std::vector<std::string> out;
@@ -44,7 +44,8 @@ std::vector<std::string> clips(Clips kind) {
 }
 
 void fill(MediaFileMap& map, const std::vector<std::string>& paths) {
-    for (const std::string& p : paths) map.putFile(p);
+    for (const std::string& p : paths)
+        map.putFile(p);
 }
 
 // Every clip must find its own file, or the case would time something else.
@@ -55,9 +56,11 @@ void check(const MediaFileMap& map, const std::vector<std::string>& names,
             throw std::logic_error("clip " + names[i] + " found another file");
 }
 
-void lookUpAll(benchmark::State& state, const MediaFileMap& map, const std::vector<std::string>& names) {
+void lookUpAll(benchmark::State& state, const MediaFileMap& map,
+               const std::vector<std::string>& names) {
     size_t found = 0;
-    for (const std::string& n : names) found += map.lookup(n).has_value();
+    for (const std::string& n : names)
+        found += map.lookup(n).has_value();
     if (found != names.size()) state.SkipWithError("a clip found no file");
     benchmark::DoNotOptimize(found);
 }
@@ -87,7 +90,8 @@ void BM_LookUp(benchmark::State& state, Clips kind) {
     MediaFileMap map(&arena);
     fill(map, paths);
     check(map, names, paths); // builds what the lookup builds on demand, once
-    for (auto _ : state) lookUpAll(state, map, names);
+    for (auto _ : state)
+        lookUpAll(state, map, names);
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
@@ -99,8 +103,10 @@ BENCHMARK_CAPTURE(BM_BuildAndLookUp, stem_starts_with_name, Clips::shorterName)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LookUp, exact_key, Clips::exactKey)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LookUp, exact_stem, Clips::exactStem)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUp, name_starts_with_stem, Clips::longerName)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUp, stem_starts_with_name, Clips::shorterName)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUp, name_starts_with_stem, Clips::longerName)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUp, stem_starts_with_name, Clips::shorterName)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

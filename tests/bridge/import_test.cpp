@@ -354,7 +354,9 @@ TEST_F(Import, ClipsWithoutUsableFilesAreSkipped) {
 // One track block "Dialog" with the given edit-list rows (column header included).
 std::string dialogSession(const std::string& header, const std::string& rows) {
     return "SESSION START TIMECODE:\t01:00:00:00\n" + header +
-           "TRACK NAME:\tDialog\nCHANNEL\tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n" + rows;
+           "TRACK NAME:\tDialog\nCHANNEL\tEVENT\tCLIP NAME\tSTART TIME\tEND "
+           "TIME\tDURATION\tSTATE\n" +
+           rows;
 }
 
 TEST_F(Import, SameFrameRateShowsNoWarning) {
@@ -362,7 +364,7 @@ TEST_F(Import, SameFrameRateShowsNoWarning) {
         const char* format; // the session's TIMECODE FORMAT
         double fps;         // the project's timecode
         bool drop;
-        const char* shown;  // the rates the box shows; null: no box
+        const char* shown; // the rates the box shows; null: no box
     } cases[] = {
         {"23.976 Frame", 23.976, false, nullptr},
         {"24 Frame", 24, false, nullptr},
@@ -374,15 +376,19 @@ TEST_F(Import, SameFrameRateShowsNoWarning) {
         {"24 Frame", 25, false, "24.00 (non-drop)\nREAPER framerate: 25.00 "},
         {"23.976 Frame", 24, false, "23.98 (non-drop)\nREAPER framerate: 24.00 "},
         {"30 Frame", 23.976, false, "30.00 (non-drop)\nREAPER framerate: 23.98 "},
-        {"29.97 Drop Frame", 29.97, false, "29.97 (drop frame)\nREAPER framerate: 29.97 (non-drop)"},
-        {"29.97 Non-Drop Frame", 29.97, true, "29.97 (non-drop)\nREAPER framerate: 29.97 (drop frame)"},
+        {"29.97 Drop Frame", 29.97, false,
+         "29.97 (drop frame)\nREAPER framerate: 29.97 (non-drop)"},
+        {"29.97 Non-Drop Frame", 29.97, true,
+         "29.97 (non-drop)\nREAPER framerate: 29.97 (drop frame)"},
         {"29.97 Drop Frame", 30, false, "29.97 (drop frame)\nREAPER framerate: 30.00 "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.format << " into " << c.fps << (c.drop ? " drop" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.format << " into " << c.fps << (c.drop ? " drop" : ""));
         fake->withModel([&](fakept::Model& m) {
-            m.sessionInfo = dialogSession(std::string("TIMECODE FORMAT:\t") + c.format + "\n",
-                                          "1\t1\tDialog_01\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n");
+            m.sessionInfo =
+                dialogSession(std::string("TIMECODE FORMAT:\t") + c.format + "\n",
+                              "1\t1\tDialog_01\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n");
         });
         host.setFrameRate(c.fps, c.drop);
         host.messageBoxes.clear();
@@ -418,12 +424,17 @@ class ImportFiles : public Import {
             std::filesystem::copy_file(file("Dialog_01"), dir / (std::string(name) + ".wav"),
                                        std::filesystem::copy_options::overwrite_existing);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string kick(const char* name) { return (dir / (std::string(name) + ".wav")).string(); }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+    }
+    std::string kick(const char* name) {
+        return (dir / (std::string(name) + ".wav")).string();
+    }
     std::vector<std::string> sourcesOf(const sim::Track& t) {
         std::vector<std::string> out;
         for (const auto& item : t.items)
-            out.push_back(item->active() && item->active()->source ? item->active()->source->file : "");
+            out.push_back(item->active() && item->active()->source ? item->active()->source->file
+                                                                   : "");
         return out;
     }
 };
@@ -458,24 +469,26 @@ TEST_F(ImportFiles, UnusableClipsAreCountedAndNamed) {
     // A sample rate this small puts sample positions beyond any double.
     fake->withModel([&](fakept::Model& m) {
         m.files = {kick("Kick")};
-        m.sessionInfo = dialogSession(
-            "SAMPLE RATE:\t1e-10\n",
-            "1\t1\tKick\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
-            "1\t2\tSnare\t01:00:01:00\t01:00:02:00\t0\tUnmuted\n"
-            "1\t3\tKick far\t1e300\t2e300\t0\tUnmuted\n"   // infinite start, no length
-            "1\t4\tKick long\t1\t1e300\t0\tUnmuted\n"      // infinite length
-            "1\t5\tKick back\t1e300\t1\t0\tUnmuted\n"); // infinite start, length -inf
+        m.sessionInfo =
+            dialogSession("SAMPLE RATE:\t1e-10\n",
+                          "1\t1\tKick\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
+                          "1\t2\tSnare\t01:00:01:00\t01:00:02:00\t0\tUnmuted\n"
+                          "1\t3\tKick far\t1e300\t2e300\t0\tUnmuted\n" // infinite start, no length
+                          "1\t4\tKick long\t1\t1e300\t0\tUnmuted\n"    // infinite length
+                          "1\t5\tKick back\t1e300\t1\t0\tUnmuted\n"); // infinite start, length -inf
     });
     host.runAction("VX_IMPORTPTTRACKS");
     const auto t = tracks();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_THAT(sourcesOf(*t[0]), testing::ElementsAre(kick("Kick")));
-    EXPECT_THAT(host.console,
-                testing::HasSubstr("!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
-                                   "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
-                                   "!SHOW:PT Import: Skipped clip 'Kick long': position or length is not a finite number\n"
-                                   "!SHOW:PT Import: Skipped clip 'Kick back': position or length is not a finite number\n"
-                                   "!SHOW:Imported 4 tracks. 0 plugins (0 skipped). 1 items (4 skipped).\n"));
+    EXPECT_THAT(
+        host.console,
+        testing::HasSubstr(
+            "!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
+            "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
+            "!SHOW:PT Import: Skipped clip 'Kick long': position or length is not a finite number\n"
+            "!SHOW:PT Import: Skipped clip 'Kick back': position or length is not a finite number\n"
+            "!SHOW:Imported 4 tracks. 0 plugins (0 skipped). 1 items (4 skipped).\n"));
 }
 
 TEST_F(ImportFiles, SelectionCountsOnlyTheClipsItCovers) {
@@ -485,23 +498,24 @@ TEST_F(ImportFiles, SelectionCountsOnlyTheClipsItCovers) {
         m.files = {kick("Kick")};
         m.inTime = "00:00:03:00";
         m.outTime = "00:00:05:00";
-        m.sessionInfo = dialogSession(
-            "SAMPLE RATE:\t1e-10\n",
-            "1\t1\tSnare\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
-            "1\t2\tSnare\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
-            "1\t3\tKick\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
-            "1\t4\tKick\t01:00:08:00\t01:00:09:00\t0\tUnmuted\n"
-            "1\t5\tKick far\t1e300\t2e300\t0\tUnmuted\n");
+        m.sessionInfo = dialogSession("SAMPLE RATE:\t1e-10\n",
+                                      "1\t1\tSnare\t01:00:00:00\t01:00:01:00\t0\tUnmuted\n"
+                                      "1\t2\tSnare\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
+                                      "1\t3\tKick\t01:00:04:00\t01:00:06:00\t0\tUnmuted\n"
+                                      "1\t4\tKick\t01:00:08:00\t01:00:09:00\t0\tUnmuted\n"
+                                      "1\t5\tKick far\t1e300\t2e300\t0\tUnmuted\n");
     });
     host.runAction("VX_IMPORTPTSELECTION");
     const auto t = tracks();
     ASSERT_EQ(t.size(), 2u);
     ASSERT_EQ(t[0]->items.size(), 1u);
     EXPECT_NEAR(t[0]->items[0]->position, 3604.0, 1e-9);
-    EXPECT_THAT(host.console,
-                testing::HasSubstr("!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
-                                   "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
-                                   "!SHOW:Imported 2 tracks. 0 plugins (0 skipped). 1 items (2 skipped).\n"));
+    EXPECT_THAT(
+        host.console,
+        testing::HasSubstr(
+            "!SHOW:PT Import: Skipped clip 'Snare': no audio file found\n"
+            "!SHOW:PT Import: Skipped clip 'Kick far': position or length is not a finite number\n"
+            "!SHOW:Imported 2 tracks. 0 plugins (0 skipped). 1 items (2 skipped).\n"));
 }
 
 } // namespace

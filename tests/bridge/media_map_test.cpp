@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory_resource>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,8 @@ TEST(MediaFileMapStems, NestedStemsInEveryListingOrder) {
         SCOPED_TRACE(files[0] + ", " + files[1] + ", " + files[2]);
         std::pmr::monotonic_buffer_resource arena;
         MediaFileMap map(&arena);
-        for (const std::string& f : files) map.putFile(f);
+        for (const std::string& f : files)
+            map.putFile(f);
         expectLookups(map, {
                                {"Kick", "/k/Kick.wav"},
                                {"Kick In", "/k/Kick In.wav"},
@@ -44,8 +48,8 @@ TEST(MediaFileMapStems, NestedStemsInEveryListingOrder) {
                                {"Kick In-02", "/k/Kick In.wav"},  // the longest stem it starts with
                                {"Kick Out.L", "/k/Kick Out.wav"}, // not a key: by stem
                                {"Kick_03", "/k/Kick.wav"},
-                               {"Kick O", "/k/Kick.wav"},         // a stem it starts with comes first
-                               {"Ki", "/k/Kick.wav"},             // the shortest stem that starts with it
+                               {"Kick O", "/k/Kick.wav"}, // a stem it starts with comes first
+                               {"Ki", "/k/Kick.wav"},     // the shortest stem that starts with it
                                {"Kick Out Loud", "/k/Kick Out.wav"},
                                {"Snare", nullptr},
                                {"K", "/k/Kick.wav"},
@@ -58,8 +62,10 @@ TEST(MediaFileMapStems, NestedStemsInEveryListingOrder) {
 TEST(MediaFileMapStems, TiesGoByListingOrder) {
     std::pmr::monotonic_buffer_resource arena;
     MediaFileMap ba(&arena), ab(&arena);
-    for (const char* f : {"/s/Snare B.wav", "/s/Snare A.wav"}) ba.putFile(f);
-    for (const char* f : {"/s/Snare A.aif", "/s/Snare B.aif"}) ab.putFile(f);
+    for (const char* f : {"/s/Snare B.wav", "/s/Snare A.wav"})
+        ba.putFile(f);
+    for (const char* f : {"/s/Snare A.aif", "/s/Snare B.aif"})
+        ab.putFile(f);
     EXPECT_EQ(ba.lookup("Sn"), "/s/Snare B.wav"); // equal lengths: the first listed
     EXPECT_EQ(ab.lookup("Sn"), "/s/Snare A.aif");
     // A stem listed again keeps its place among the others but takes the later file, as the
@@ -82,10 +88,78 @@ TEST(MediaFileMapStems, FilesPutAfterALookupCount) {
     EXPECT_EQ(map.lookup("Snare T"), "/s/Snare.wav"); // a longer stem it starts with
 }
 
+// The lookup written the slow, plain way: every file is looked at for every clip.
+std::optional<std::string> plainLookup(const std::vector<std::string>& files,
+                                       const std::string& clip) {
+    auto base = [](const std::string& p) { return p.substr(p.rfind('/') + 1); };
+    auto stem = [&](const std::string& p) {
+        const std::string b = base(p);
+        return b.substr(0, std::min(b.rfind('.'), b.size()));
+    };
+    std::optional<std::string> found;
+    for (const std::string& f : files)
+        if (base(f) == clip || f == clip) found = f; // the file listed last wins
+    if (found) return found;
+    std::vector<std::string> stems; // in the order first listed
+    std::map<std::string, std::string> last;
+    for (const std::string& f : files) {
+        const std::string s = stem(f);
+        if (s.empty()) continue;
+        if (!last.count(s)) stems.push_back(s);
+        last[s] = f;
+    }
+    if (last.count(clip)) return last[clip];
+    const std::string* best = nullptr;
+    for (const std::string& s : stems)
+        if (s.size() < clip.size() && clip.starts_with(s) && (!best || s.size() > best->size()))
+            best = &s;
+    if (best) return last[*best];
+    for (const std::string& s : stems)
+        if (s.size() > clip.size() && s.starts_with(clip) && (!best || s.size() < best->size()))
+            best = &s;
+    if (best) return last[*best];
+    return std::nullopt;
+}
+
+TEST(MediaFileMapStems, AgreesWithThePlainLookup) {
+    // Small alphabets make stems that nest, tie and repeat; lookups between the puts make the
+    // map take in files after its on-demand index exists.
+    std::mt19937 random(7);
+    std::vector<std::string> clips = {""};
+    for (size_t i = 0; i < clips.size() && clips.back().size() < 5; ++i)
+        for (const char c : {'a', 'b'})
+            clips.push_back(clips[i] + c);
+    for (int round = 0; round < 200; ++round) {
+        std::pmr::monotonic_buffer_resource arena;
+        MediaFileMap map(&arena);
+        std::vector<std::string> files;
+        const int count = 1 + static_cast<int>(random() % 12);
+        for (int f = 0; f < count; ++f) {
+            std::string name;
+            for (size_t n = random() % 5; n > 0; --n)
+                name += "ab"[random() % 2];
+            files.push_back("/" + std::string(1, "xy"[random() % 2]) + "/" + name +
+                            (random() % 4 ? ".wav" : ""));
+            map.putFile(files.back());
+            if (random() % 3 == 0) continue;
+            for (const std::string& clip : clips) {
+                const auto want = plainLookup(files, clip);
+                const auto got = map.lookup(clip);
+                ASSERT_EQ(got.has_value(), want.has_value())
+                    << "clip '" << clip << "' round " << round;
+                if (want) {
+                    ASSERT_EQ(*got, *want) << "clip '" << clip << "' round " << round;
+                }
+            }
+        }
+    }
+}
+
 TEST(MediaFileMapStems, EmptyStemsNeverMatch) {
     std::pmr::monotonic_buffer_resource arena;
     MediaFileMap map(&arena);
-    for (const char* f : {"/odd/", "/s/.wav"}) map.putFile(f);
+    for (const char* f : {"/odd/", "/s/.wav"})
+        map.putFile(f);
     expectLookups(map, {{"", "/odd/"}, {".wav", "/s/.wav"}, {"x", nullptr}, {"Kick", nullptr}});
     EXPECT_EQ(map.size(), 4u);
 }

@@ -277,7 +277,8 @@ void doImport(std::pmr::memory_resource& arena, std::pmr::vector<Track>& tracks,
             if (clip.why == session::SkippedClip::Why::noFile)
                 protools::logFmt<"PT Import: Skipped clip '{}': no audio file found">(clip.name);
             else
-                protools::logFmt<"PT Import: Skipped clip '{}': position or length is not a finite number">(
+                protools::logFmt<
+                    "PT Import: Skipped clip '{}': position or length is not a finite number">(
                     clip.name);
         }
         n.itemsSkipped = static_cast<int32_t>(skipped.size());

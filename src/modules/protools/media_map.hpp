@@ -5,22 +5,19 @@
 #include <memory_resource>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace modules::protools::import_ {
 
 class MediaFileMap {
   public:
-    explicit MediaFileMap(std::pmr::memory_resource* arena) : names(arena), stemLengths(arena) {}
-    // Entries point at each other: a move keeps them where they are, a copy would not.
-    MediaFileMap(MediaFileMap&&) = default;
-    MediaFileMap(const MediaFileMap&) = delete;
-    MediaFileMap& operator=(const MediaFileMap&) = delete;
+    explicit MediaFileMap(std::pmr::memory_resource* arena)
+        : names(arena), slots(arena), stemLengths(arena), extensions(arena) {}
 
     // The number of keys (two per file, fewer when names repeat).
-    size_t size() const { return keys; }
+    size_t size() const {
+        return keys;
+    }
     // Copies path into the arena and puts its base name and itself as keys.
     // Throws std::bad_alloc when the arena runs out.
     void putFile(std::string_view path);
@@ -29,27 +26,41 @@ class MediaFileMap {
     std::optional<std::string_view> lookup(std::string_view clipName) const;
 
   private:
-    // Everything a clip name can be: a key, a file stem, the start of longer stems. One table
-    // for all, so a name takes one hash lookup whichever of these it is.
-    struct Name;
-    using Entry = std::pair<const std::string_view, Name>;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    // Keys and file stems in one table, so a name takes one hash lookup whichever it is.
     struct Name {
-        bool key = false;
+        std::string_view text;
         std::string_view keyPath;  // as a key: its file
         std::string_view stemPath; // as a stem: the file listed last with it (empty: no stem)
         uint32_t stemListed = 0;   // when the stem was first listed: breaks ties between stems
-        // The shortest longer stem that starts with this text (first listed among equals).
-        const Entry* extension = nullptr;
+        bool key = false;
     };
-    const Name* find(std::string_view text) const;
-    void addExtensions(const Entry& stem) const;
+    struct Slot {
+        uint64_t hash;
+        uint32_t entry; // the name; kNone: empty
+    };
+    // Every proper start of a stem, held as its length and the shortest longer stem that
+    // begins with it (first listed among equals); its text is that stem's first bytes.
+    struct Extension {
+        uint64_t hash;
+        uint32_t length;
+        uint32_t entry; // the stem's name; kNone: empty
+    };
+    uint32_t find(std::string_view text, uint64_t hash) const;
+    uint32_t findOrAdd(std::string_view text, uint64_t hash);
+    const Extension* findExtension(std::string_view text, uint64_t hash) const;
+    void addExtensions(uint32_t stem) const;
     void buildExtensions() const;
 
-    // Extensions are only needed by clips that miss every other step, so they wait for one.
-    mutable std::pmr::unordered_map<std::string_view, Name> names;
+    // Open addressing; both tables are powers of two, at most half full.
+    std::pmr::vector<Name> names;
+    std::pmr::vector<Slot> slots;
     std::pmr::vector<size_t> stemLengths; // the distinct stem lengths, longest first
     size_t keys = 0;
     uint32_t stems = 0;
+    // Only clips that miss every other step need the extensions, so they wait for one.
+    mutable std::pmr::vector<Extension> extensions;
+    mutable size_t extensionCount = 0;
     mutable bool extended = false;
 };
 

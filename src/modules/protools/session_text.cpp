@@ -312,11 +312,14 @@ bool overlaps(const Item& item, double rangeStart, double rangeEnd) {
            *item.position < rangeEnd;
 }
 
-bool finiteOrAbsent(const std::optional<double>& v) { return !v || std::isfinite(*v); }
+bool finiteOrAbsent(const std::optional<double>& v) {
+    return !v || std::isfinite(*v);
+}
 
 } // namespace
 
-void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<Track>& sessionTracks,
+void joinSessionTracks(std::pmr::vector<Track>& listed,
+                       const std::pmr::vector<Track>& sessionTracks,
                        const import_::MediaFileMap& files, double rangeStart, double rangeEnd,
                        std::pmr::vector<SkippedClip>* skipped) {
     std::pmr::memory_resource* arena = listed.get_allocator().resource();
@@ -347,9 +350,8 @@ void joinSessionTracks(std::pmr::vector<Track>& listed, const std::pmr::vector<T
                     // A clip whose numbers are not finite cannot be placed against the range:
                     // it is reported rather than lost.
                     if (skipped && (!ranged || !finite || overlaps(item, rangeStart, rangeEnd)))
-                        skipped->push_back({path ? SkippedClip::Why::notFinite
-                                                 : SkippedClip::Why::noFile,
-                                            name});
+                        skipped->push_back(
+                            {path ? SkippedClip::Why::notFinite : SkippedClip::Why::noFile, name});
                     continue;
                 }
                 if (!item.length || *item.length <= 0) continue;

@@ -52,8 +52,8 @@ void validateFramerateMatch(bool dropFrame, double frameRate) {
     const double frame = oneFrame();
     const double measured = frame > 0 ? 1.0 / frame : 0.0; // a zero length divides nothing
     const double reaperRate = std::isfinite(measured) && measured > 0 ? measured
-                              : mode == 0                           ? 30.0
-                                                                    : 29.97;
+                              : mode == 0                             ? 30.0
+                                                                      : 29.97;
     const char* reaperLabel = mode == 1 ? "(drop frame)" : mode == 2 ? "(non-drop)" : "";
     const bool mismatch = std::fabs(frameRate - reaperRate) > 0.01 || (dropFrame && mode != 1) ||
                           (frameRate > 29.96 && frameRate < 29.98 && !dropFrame && mode != 2);
