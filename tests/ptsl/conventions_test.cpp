@@ -17,6 +17,7 @@
 
 namespace {
 
+using fakept::Answer;
 namespace pt = modules::protools::protools;
 namespace reply = modules::protools::reply;
 using ptsltest::RecordingMemory;
@@ -298,6 +299,65 @@ TEST_F(HostBoundary, EachConnectRegistersAgainAndShowsNothing) {
     EXPECT_TRUE(pt::connect("Match Cursor to Pro Tools"));
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_EQ(fake.commands(), (std::vector<int64_t>{70, 70}));
+}
+
+// The one request helper: the reply, or the failure with exactly its own line.
+TEST_F(HostBoundary, RequestWritesTheLineOfItsFailure) {
+    using Failure = pt::Answer::Failure;
+    struct Case {
+        const char* name;
+        Answer answer;
+        int times;
+        std::optional<Failure> failure;
+        const char* line;
+    } cases[] = {
+        {"reply", Answer::completed(R"({"x":1})"), 1, std::nullopt, ""},
+        {"error", Answer::failed(fakept::errorJson({"Busy", "later"})), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: Busy\n"},
+        {"error without message", Answer::failed(R"({"errors":[{}]})"), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: {\"errors\":[{}]}\n"},
+        {"no answer", Answer::drop(), 2, Failure::SendFailed,
+         "!SHOW:T: transport error: error.SendFailed\n"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.console.clear();
+        fake.script(43, c.answer, c.times);
+        RecordingMemory memory;
+        ptsltest::StderrCapture err;
+        const pt::Answer a =
+            pt::request<"T: transport error: {}", "T: failed: {}">(memory, ptsl::Command(43), "{}");
+        EXPECT_EQ(a.failure, c.failure);
+        EXPECT_EQ(a.ok(), !c.failure);
+        EXPECT_EQ(a.unanswered(), c.failure == Failure::SendFailed);
+        EXPECT_EQ(a.reply, c.failure ? "" : R"({"x":1})");
+        EXPECT_EQ(host.console, c.line);
+    }
+    // No room for the reply's copy: out of memory, with the send line.
+    host.console.clear();
+    ptsltest::NoMemory none;
+    fake.script(43, Answer::completed("{}"));
+    const pt::Answer a =
+        pt::request<"T: transport error: {}", "T: failed: {}">(none, ptsl::Command(43), "{}");
+    EXPECT_EQ(a.failure, Failure::OutOfMemory);
+    EXPECT_TRUE(a.unanswered());
+    EXPECT_EQ(host.console, "!SHOW:T: transport error: error.OutOfMemory\n");
+}
+
+TEST_F(HostBoundary, RequestLinesMayBeFixedOrNone) {
+    RecordingMemory memory;
+    ptsltest::StderrCapture err;
+    const auto fixedSendLine = [&] {
+        return pt::request<"T: no answer", "">(memory, ptsl::Command(43), "{}");
+    };
+    fake.script(43, Answer::drop(), 2);
+    EXPECT_TRUE(fixedSendLine().unanswered());
+    fake.script(43, Answer::failed(fakept::errorJson({"Busy"})));
+    EXPECT_EQ(fixedSendLine().failure, pt::Answer::Failure::ProToolsError);
+    fake.script(43, Answer::drop(), 2);
+    const auto none = [&] { return pt::request<"", "">(memory, ptsl::Command(43), "{}"); };
+    EXPECT_TRUE(none().unanswered());
+    EXPECT_EQ(host.console, "!SHOW:T: no answer\n");
 }
 
 TEST_F(HostBoundary, LogLinesReachTheConsole) {
