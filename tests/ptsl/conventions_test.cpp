@@ -125,6 +125,8 @@ TEST(ReplyReader, UnreadableReplies) {
         Record r;
         EXPECT_EQ(readRecord(arena, text, &r), reply::Read::Unreadable) << text;
     }
+    Record none;
+    EXPECT_EQ(readRecord(arena, std::string_view(), &none), reply::Read::Unreadable);
     // Repeats of skipped members are fine.
     Record r;
     EXPECT_EQ(readRecord(arena, R"({"x":1,"x":2,"name":"n"})", &r), reply::Read::Ok);
@@ -316,6 +318,8 @@ TEST_F(HostBoundary, RequestWritesTheLineOfItsFailure) {
          "!SHOW:T: failed: Busy\n"},
         {"error without message", Answer::failed(R"({"errors":[{}]})"), 1, Failure::ProToolsError,
          "!SHOW:T: failed: {\"errors\":[{}]}\n"},
+        {"empty message", Answer::failed(fakept::errorJson({""})), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: \n"},
         {"no answer", Answer::drop(), 2, Failure::SendFailed,
          "!SHOW:T: transport error: error.SendFailed\n"},
     };
@@ -361,10 +365,13 @@ TEST_F(HostBoundary, RequestLinesMayBeFixedOrNone) {
 }
 
 TEST_F(HostBoundary, LogLinesReachTheConsole) {
+    pt::log(std::string_view()); // an empty view may carry no data
+    pt::logFmt<"T: '{}'">(std::string_view());
     pt::log("PTSL: one");
     pt::logFmt<"Export: Matched PT track '{}'">(std::string_view("Bass"));
     pt::log(std::string(4088, 'x'));
-    EXPECT_EQ(host.console, "!SHOW:PTSL: one\n!SHOW:Export: Matched PT track 'Bass'\n");
+    EXPECT_EQ(host.console,
+              "!SHOW:\n!SHOW:T: ''\n!SHOW:PTSL: one\n!SHOW:Export: Matched PT track 'Bass'\n");
 }
 
 } // namespace
