@@ -1,13 +1,13 @@
 #include "modules/protools/cursor.hpp"
 
 #include "modules/handlers.hpp"
+#include "modules/kit/text.hpp"
 #include "modules/protools/json_escape.hpp"
 #include "modules/protools/protools.hpp"
 #include "modules/protools/reply.hpp"
 #include "modules/protools/utilities.hpp"
 #include "reaper/api.hpp"
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <variant>
@@ -26,10 +26,7 @@ InTime readInTime(std::pmr::memory_resource& arena, std::string_view reply,
     if (reply::read(arena, reply, {reply::text("in_time", &in)}) != reply::Read::Ok ||
         !in || in->empty())
         return InTime::Missing;
-    if (in->size() >= sizeof buf) return InTime::TooLong;
-    std::memcpy(buf, in->data(), in->size());
-    buf[in->size()] = '\0';
-    return InTime::Ok;
+    return kit::intoBuffer(buf, *in) ? InTime::Ok : InTime::TooLong;
 }
 
 std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_view tc) {
@@ -46,9 +43,7 @@ std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_v
     }
     body += R"(,"pre_roll_enabled":"TB_False","post_roll_enabled":"TB_False",)"
             R"("location_type":"TLType_TimeCode"})";
-    char* out = static_cast<char*>(arena.allocate(body.size(), 1));
-    std::memcpy(out, body.data(), body.size());
-    return {out, body.size()};
+    return kit::arenaCopy(arena, body);
 }
 
 } // namespace

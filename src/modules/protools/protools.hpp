@@ -5,13 +5,13 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
-#include <cstring>
 #include <memory_resource>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 
+#include "modules/kit/text.hpp"
 #include "modules/protools/ptsl_send.hpp"
 #include "ptsl_commands.hpp"
 
@@ -48,12 +48,7 @@ struct Line {
     bool over = false;
 
     void put(std::string_view s) {
-        if (over || s.size() > kMaxLine - len) {
-            over = true;
-            return;
-        }
-        std::memcpy(buf + len, s.data(), s.size());
-        len += s.size();
+        if (!over && !kit::appendInto(buf, kMaxLine, len, s)) over = true;
     }
     void put(ptsl::SendError e) {
         put("error.");
