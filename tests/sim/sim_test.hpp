@@ -58,7 +58,9 @@ class ScratchDir {
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string path(const std::string& name) const {
+        return dir_ + "/" + name;
+    }
 
   private:
     std::string dir_;
