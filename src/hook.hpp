@@ -7,6 +7,8 @@ namespace vx_main {
 int lastActionValue();
 
 bool commandHook(KbdSectionInfo* sec, int command, int val, int valhw, int relmode, HWND hwnd);
+// The "hookcommand" fallback: REAPER routes Main_OnCommand and custom-action steps only here.
+bool fallbackCommandHook(int command, int flag);
 int ToggleActionCallback(int command);
 
 } // namespace vx_main
