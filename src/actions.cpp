@@ -229,7 +229,9 @@ void restoreToggle(const ActionDef& def, int command) {
     if (!saved) return;
     a->toggle.value = saved && std::strcmp(saved, "on") == 0;
     a->toggle.present = true;
-    if (a->toggle.value && a->timer.present && a->timer.value)
+    // A refused registration (0) leaves no command to turn the routine off again, and the id
+    // belongs to whoever registered it first (a second copy of this plug-in runs its own).
+    if (a->toggle.value && a->timer.present && a->timer.value && command != 0)
         reaper::plugin_register("timer", reinterpret_cast<void*>(a->handler));
 }
 
