@@ -3,7 +3,8 @@
 
 namespace vx_main {
 
-// Value argument of the most recent hook call for one of our own commands (64 at load).
+// Value argument of the most recent hook call for one of our own commands (64 at load; 63
+// after the "hookcommand" fallback, which carries no value).
 int lastActionValue();
 
 bool commandHook(KbdSectionInfo* sec, int command, int val, int valhw, int relmode, HWND hwnd);

@@ -3,8 +3,9 @@
 //
 // One Host is current at a time; the C entry points the plug-in calls reach it through
 // Host::current(). Anything the plug-in does that REAPER would silently accept but that
-// signals a fault (an unknown name, an unimplemented function, an unbalanced refresh guard)
-// is recorded in `failures`; the test fixture asserts that list is empty.
+// signals a fault (an unknown name, an unimplemented function, an unbalanced refresh guard,
+// the console line of an action stopped by an exception) is recorded in `failures`; the test
+// fixture asserts that list is empty.
 #pragma once
 #include "reaper/types.hpp"
 
