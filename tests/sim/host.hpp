@@ -229,6 +229,6 @@ void registerCore(Host& h);
 void registerProject(Host& h);
 void registerCommands(Host& h); // the built-in commands' effects
 void registerTimecode(Host& h);
-void registerMedia(Host& h); // sources from real WAV files, track FX, colours
+void registerMedia(Host& h); // sources from real audio files, track FX, colours
 
 } // namespace sim
