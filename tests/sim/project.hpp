@@ -217,6 +217,7 @@ struct Model {
     std::vector<std::unique_ptr<Take>> deadTakes;
 
     explicit Model(Host* h);
+    Project& addProject(); // a new tab, not made current
     void add(const void* p, Kind k) { live[p] = k; }
     bool isLive(const void* p, Kind k) const {
         auto it = live.find(p);
