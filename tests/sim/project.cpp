@@ -109,6 +109,12 @@ void Project::changed() {
     dirty = true;
 }
 
+void Project::store(double& field, double v) {
+    if (field == v || (std::isnan(field) && std::isnan(v))) return;
+    field = v;
+    changed();
+}
+
 void Project::select(bool& flag, bool selected) {
     if (flag == selected) return;
     selectionBefore.emplace(&flag, flag); // keeps the first value since the last flush

@@ -2,7 +2,8 @@
 // time selection and the loop range, transport, the undo history and the state change count.
 //
 // Tests build a project with the helpers below and hand the handles to the plug-in; the host
-// functions (fns_project.cpp) read and change the same objects. Handles are the objects'
+// functions (fns_tracks.cpp, fns_items.cpp, fns_transport.cpp, fns_undo.cpp,
+// fns_project_info.cpp) read and change the same objects. Handles are the objects'
 // addresses; every one the plug-in passes in is checked against the live set, so a deleted
 // or foreign handle fails the test. Deleted objects are kept (dead) until the model is reset,
 // so a stale handle can never alias a new object.
@@ -152,6 +153,7 @@ struct Project {
     std::vector<Item*> selectedItems() const; // the same order
     std::vector<Track*> selectedTracks() const;
     void changed(); // one change: count up, dirty
+    void store(double& field, double v); // a host write: a change when the value differs
     // Track and item selection go through here (see the note on selection changes above).
     void select(bool& flag, bool selected);
     void flushSelection();
