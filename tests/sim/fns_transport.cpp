@@ -30,7 +30,7 @@ void SetEditCurPos(double time, bool moveview, bool seekplay) {
         H().fail("SetEditCurPos with NaN");
         return;
     }
-    p.cursor = std::max(0.0, time); // REAPER keeps the cursor at 0 or after
+    p.moveCursor(std::max(0.0, time)); // REAPER keeps the cursor at 0 or after
     if (seekplay && p.playState) p.playPosition = p.cursor;
 }
 
