@@ -5,8 +5,10 @@
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
 
+#include <climits>
 #include <functional>
 #include <gmock/gmock.h>
+#include <limits>
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -258,6 +260,91 @@ TEST_F(SimModel, ChangeCountInBothModes) {
                 << c.what << (net ? " (net)" : " (every change)");
         }
     }
+}
+
+// A parameter written through the double form reads back as REAPER's variable of that type
+// holds it, and a write that stores what is already there is no change.
+TEST_F(SimModel, ParametersAreStoredInTheirType) {
+    enum Of { TrackParam, ItemParam, TakeParam };
+    struct Case {
+        Of of;
+        const char* name;
+        double written, read;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {TrackParam, "B_MUTE", 0.4, 1},
+        {TrackParam, "B_MUTE", -2, 1},
+        {TrackParam, "B_MUTE", nan, 1},
+        {TrackParam, "B_SHOWINTCP", 0, 0},
+        {TrackParam, "I_SOLO", 2.9, 2},
+        {TrackParam, "I_FOLDERDEPTH", -1.7, -1},
+        {TrackParam, "I_HEIGHTOVERRIDE", 1e12, INT_MIN},
+        {TrackParam, "I_HEIGHTOVERRIDE", nan, INT_MIN},
+        {TrackParam, "I_CUSTOMCOLOR", 0x1808080 + 0.5, 0x1808080},
+        {TrackParam, "I_NCHAN", 1, 2},
+        {TrackParam, "I_NCHAN", 0, 2},
+        {TrackParam, "I_NCHAN", -6, 2},
+        {TrackParam, "I_NCHAN", 5, 6},
+        {TrackParam, "I_NCHAN", 64.5, 64},
+        {TrackParam, "I_NCHAN", 127, 128},
+        {TrackParam, "I_NCHAN", 200, 128},
+        {ItemParam, "B_MUTE", 0.6, 1},
+        {ItemParam, "B_LOOPSRC", 1e-300, 1},
+        {ItemParam, "C_LOCK", 1.9, 1},
+        {ItemParam, "C_LOCK", 257, 1},   // the low byte
+        {ItemParam, "C_LOCK", 200, -56}, // a signed char
+        {ItemParam, "C_FADEINSHAPE", 2.5, 2},
+        {ItemParam, "C_FADEOUTSHAPE", -1.5, -1},
+        {ItemParam, "D_FADEINDIR", -0.25, -0.25},
+        {ItemParam, "D_POSITION", 1.5, 1.5},
+        {TakeParam, "I_CHANMODE", 67.99, 67},
+        {TakeParam, "D_STARTOFFS", 0.125, 0.125},
+    };
+    for (const Case& c : cases) {
+        host.restart();
+        sim::Track& t = p().addTrack();
+        sim::Item& it = t.addItem(0, 1);
+        sim::Take& take = it.addTake();
+        const auto write = [&](double v) {
+            switch (c.of) {
+            case TrackParam:
+                return HOST(SetMediaTrackInfo_Value)(t.handle(), c.name, v);
+            case ItemParam:
+                return HOST(SetMediaItemInfo_Value)(it.handle(), c.name, v);
+            case TakeParam:
+                return HOST(SetMediaItemTakeInfo_Value)(take.handle(), c.name, v);
+            }
+            return false;
+        };
+        const auto read = [&] {
+            switch (c.of) {
+            case TrackParam:
+                return HOST(GetMediaTrackInfo_Value)(t.handle(), c.name);
+            case ItemParam:
+                return HOST(GetMediaItemInfo_Value)(it.handle(), c.name);
+            case TakeParam:
+                return HOST(GetMediaItemTakeInfo_Value)(take.handle(), c.name);
+            }
+            return 0.0;
+        };
+        EXPECT_TRUE(write(c.written)) << c.name;
+        EXPECT_EQ(read(), c.read) << c.name << " written as " << c.written;
+        const int count = p().changeCount;
+        write(c.read);
+        EXPECT_EQ(p().changeCount, count) << c.name << ": the value it holds again";
+    }
+
+    // Only the lock bit locks an item.
+    host.restart();
+    sim::Item& it = p().addTrack().addItem(1, 2);
+    host.model->moveMouseTo(*p().tracks[0], 1.5);
+    int x = 0, y = 0;
+    HOST(GetMousePosition)(&x, &y);
+    HOST(SetMediaItemInfo_Value)(it.handle(), "C_LOCK", 2);
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, false, nullptr), it.handle());
+    HOST(SetMediaItemInfo_Value)(it.handle(), "C_LOCK", 3);
+    EXPECT_EQ(HOST(GetItemFromPoint)(x, y, false, nullptr), nullptr);
 }
 
 TEST_F(SimModel, TimeSelectionAndLoopRangeAreKeptApart) {

@@ -109,7 +109,7 @@ bool SetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname, double newval
         H().fail(std::string(__func__) + ": " + f->name + " is read only");
         return false;
     }
-    t->project->store(t->*(f->field), newvalue);
+    t->project->store(t->*(f->field), storedValue(f->name, newvalue));
     return true;
 }
 

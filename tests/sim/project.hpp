@@ -79,7 +79,7 @@ struct Item {
     double fadeInShape = 0.0;
     double fadeOutShape = 0.0;
     double mute = 0.0;
-    double lock = 0.0;
+    double lock = 0.0; // C_LOCK: bit 1 locks the item
     double loopSrc = 0.0;
     double snapOffset = 0.0;
     bool selected = false;
@@ -87,6 +87,9 @@ struct Item {
     int activeTake = 0;
 
     double end() const { return position + length; }
+    bool locked() const {
+        return static_cast<int>(lock) & 1;
+    }
     Take* active() const;
     Take& addTake(std::string name = {}, Source* source = nullptr);
     MediaItem* handle() { return reinterpret_cast<MediaItem*>(this); }
@@ -240,6 +243,13 @@ struct Model {
     Track* trackAtY(int y) const;
     Item* itemAt(int x, int y) const;
 };
+
+// The value REAPER keeps when a parameter is written through its double form: it stores each
+// in the type its name's prefix gives. "B_" a bool (0 or 1), "C_" a signed char and "I_" an
+// int, both truncated towards zero; a number outside an int's range (NaN included) becomes
+// INT_MIN, as the processor's conversion gives, and a char keeps the int's low byte.
+// "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
+double storedValue(const char* name, double v);
 
 // A splitting as REAPER does it: nullptr when position is not strictly inside the item.
 Item* splitItem(Item& item, double position);
