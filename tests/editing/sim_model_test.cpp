@@ -411,6 +411,41 @@ TEST_F(SimModel, ItemsAreSortedAfterEachTickNotDuring) {
     EXPECT_EQ(HOST(GetTrackMediaItem)(t.handle(), 0), b.handle());
 }
 
+// What a hook or timer sees first of a track built out of order: it is already sorted.
+std::vector<double> g_seen;
+void recordFirstTrack() {
+    sim::Host& h = sim::Host::current();
+    auto get = reinterpret_cast<reaper::fn::GetTrackMediaItem>(h.impls.at("GetTrackMediaItem"));
+    auto pos =
+        reinterpret_cast<reaper::fn::GetMediaItemInfo_Value>(h.impls.at("GetMediaItemInfo_Value"));
+    g_seen.clear();
+    MediaTrack* t = h.project().tracks.at(0)->handle();
+    for (int i = 0; MediaItem* it = get(t, i); ++i)
+        g_seen.push_back(pos(it, "D_POSITION"));
+}
+
+TEST_F(SimModel, ItemsAreSortedBeforeTheFirstLookOfAnActionOrTick) {
+    host.timers.push_back(&recordFirstTrack);
+    host.commandHooks.push_back([](KbdSectionInfo*, int command, int, int, int, HWND) {
+        recordFirstTrack();
+        return command == 1;
+    });
+    sim::Track& t = p().addTrack();
+    t.addItem(5, 1);
+    t.addItem(1, 1);
+    host.tick();
+    EXPECT_THAT(g_seen, ElementsAre(1.0, 5.0)) << "a timer tick";
+    t.addItem(3, 1);
+    t.addItem(0, 1);
+    EXPECT_TRUE(host.runCommand(1));
+    EXPECT_THAT(g_seen, ElementsAre(0.0, 1.0, 3.0, 5.0)) << "an action";
+    // A test that moves an item itself says so.
+    t.items[0]->position = 9;
+    p().itemsMoved = true;
+    host.tick();
+    EXPECT_THAT(g_seen, ElementsAre(1.0, 3.0, 5.0, 9.0));
+}
+
 TEST_F(SimModel, MouseOverTheArrange) {
     sim::Track& a = p().addTrack("A");
     sim::Track& b = p().addTrack("B");

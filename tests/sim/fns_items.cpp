@@ -245,11 +245,13 @@ void registerItems(Host& h) {
     SIM_REGISTER(h, GetMediaItemTake_Source);
     SIM_REGISTER(h, GetMediaSourceNumChannels);
 
-    // After every action and tick: a track's items are sorted by position again.
-    h.balanceChecks.push_back([](Host& host) {
+    // Before and after every action and tick: a track's items are in position order.
+    const auto sort = [](Host& host) {
         for (auto& p : host.model->projects)
             p->sortItems();
-    });
+    };
+    h.preparations.push_back(sort);
+    h.balanceChecks.push_back(sort);
 }
 
 } // namespace sim

@@ -20,8 +20,9 @@
 //   EveryChange (as REAPER counts): every real change of a selection flag and every move of
 //   the edit cursor raises the count at once;
 // - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
-// - a track's items stay in the order they were added or split while an action or timer
-//   runs, and are sorted by position after it returns;
+// - a track's items are sorted by position before every action and timer tick starts and
+//   again after it returns; while it runs they stay in the order they were added or split
+//   (a test that moves items itself sets Project::itemsMoved so they are sorted);
 // - with no time selection the time selection reads 0 and 0.
 #pragma once
 #include "reaper/types.hpp"
@@ -145,7 +146,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
-    bool itemsMoved = false; // an item was added or moved: sort after the action or tick
+    bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
