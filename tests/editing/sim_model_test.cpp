@@ -103,6 +103,15 @@ TEST_F(SimModel, RazorTextBehindAHostBufferReplacedOnEveryWrite) {
     EXPECT_EQ(get(p().addTrack().handle(), "P_RAZOREDITS_EXT", nullptr), nullptr);
 }
 
+TEST_F(SimModel, TrackNamesAndTheMastersEmptyOne) {
+    sim::Track& t = p().addTrack("Dialog");
+    char name[64] = "stale";
+    EXPECT_TRUE(HOST(GetSetMediaTrackInfo_String)(p().master->handle(), "P_NAME", name, false));
+    EXPECT_STREQ(name, "");
+    EXPECT_TRUE(HOST(GetSetMediaTrackInfo_String)(t.handle(), "P_NAME", name, false));
+    EXPECT_STREQ(name, "Dialog");
+}
+
 TEST_F(SimModel, SplitMediaItem) {
     sim::Track& t = p().addTrack();
     sim::Item& it = t.addItem(1, 4);

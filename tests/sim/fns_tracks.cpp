@@ -165,6 +165,8 @@ bool GetSetMediaTrackInfo_String(MediaTrack* tr, const char* parmname, char* str
         if (set) {
             if (t->name != str) t->project->changed();
             t->name = str;
+        } else if (t == t->project->master.get()) {
+            *str = '\0'; // the master's name is not one REAPER gives through this parameter
         } else {
             std::memcpy(str, t->name.c_str(), t->name.size() + 1);
         }
