@@ -77,6 +77,28 @@ TEST_F(SimModel, UnknownNamesFail) {
     EXPECT_TRUE(takeFailures().empty());
 }
 
+TEST_F(SimModel, ConfigVariablesReportTheirSize) {
+    int size = -1;
+    const void* fade = HOST(get_config_var)("deffadelen", &size);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(size, static_cast<int>(sizeof(double)));
+    EXPECT_EQ(*static_cast<const double*>(fade), 0.01);
+
+    host.model->setConfigVarOf<int>("deffadelen", 25);
+    size = -1;
+    const void* asInt = HOST(get_config_var)("deffadelen", &size);
+    ASSERT_NE(asInt, nullptr);
+    EXPECT_EQ(size, static_cast<int>(sizeof(int)));
+    EXPECT_EQ(*static_cast<const int*>(asInt), 25);
+    EXPECT_NE(HOST(get_config_var)("deffadelen", nullptr), nullptr) << "no size asked for";
+
+    host.model->otherConfigVars.clear();
+    size = -1;
+    EXPECT_EQ(HOST(get_config_var)("deffadelen", &size), nullptr);
+    EXPECT_EQ(size, -1) << "nothing reported for a missing variable";
+    EXPECT_TRUE(takeFailures().empty());
+}
+
 TEST_F(SimModel, RazorTextBehindAHostBufferReplacedOnEveryWrite) {
     sim::Track& t = p().addTrack();
     auto get = HOST(GetSetMediaTrackInfo);

@@ -27,6 +27,7 @@
 #pragma once
 #include "reaper/types.hpp"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -211,6 +212,15 @@ struct Model {
     Mouse mouse;
     View view;
     std::map<std::string, double> configVars; // present names; a removed one reads as null
+    // Variables held in another type (get_config_var reports their size); a double of the
+    // same name in configVars comes first.
+    std::map<std::string, std::vector<unsigned char>> otherConfigVars;
+    template <typename T> void setConfigVarOf(const std::string& name, T value) {
+        configVars.erase(name);
+        auto& bytes = otherConfigVars[name];
+        bytes.resize(sizeof(T));
+        std::memcpy(bytes.data(), &value, sizeof(T));
+    }
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
