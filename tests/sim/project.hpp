@@ -23,7 +23,12 @@
 // - a track's items are sorted by position before every action and timer tick starts and
 //   again after it returns; while it runs they stay in the order they were added or split
 //   (a test that moves items itself sets Project::itemsMoved so they are sorted);
-// - with no time selection the time selection reads 0 and 0.
+// - with no time selection the time selection reads 0 and 0;
+// - a parameter written through a Set*Info_Value function is stored in the type REAPER keeps
+//   it in (see storedValue); fields a test sets itself are taken as they are;
+// - razor-edit texts written through the host are kept verbatim unless Model::razorVerbatim
+//   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
+// - the master track's "P_NAME" reads empty.
 #pragma once
 #include "reaper/types.hpp"
 
