@@ -512,11 +512,18 @@ TEST_F(SimModel, ItemsAreSortedBeforeTheFirstLookOfAnActionOrTick) {
     t.addItem(0, 1);
     EXPECT_TRUE(host.runCommand(1));
     EXPECT_THAT(g_seen, ElementsAre(0.0, 1.0, 3.0, 5.0)) << "an action";
+    host.commandHooks1.push_back([](int command, int) {
+        recordFirstTrack();
+        return command == 2;
+    });
+    t.addItem(2, 1);
+    EXPECT_TRUE(host.runAsCustomAction(2));
+    EXPECT_THAT(g_seen, ElementsAre(0.0, 1.0, 2.0, 3.0, 5.0)) << "inside a custom action";
     // A test that moves an item itself says so.
     t.items[0]->position = 9;
     p().itemsMoved = true;
     host.tick();
-    EXPECT_THAT(g_seen, ElementsAre(1.0, 3.0, 5.0, 9.0));
+    EXPECT_THAT(g_seen, ElementsAre(1.0, 2.0, 3.0, 5.0, 9.0));
 }
 
 TEST_F(SimModel, MouseOverTheArrange) {
