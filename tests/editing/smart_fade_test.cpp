@@ -144,16 +144,28 @@ TEST_F(SmartFadeTracks, NoSelectionMakesAnEmptyUndoPoint) {
     EXPECT_EQ(project().undo[0].changesInside, 0);
 }
 
-TEST_F(SmartFadeTracks, AtMost1024ItemsPerTrack) {
+TEST_F(SmartFadeTracks, EverySelectedItemOfALongTrack) {
+    // 5,000 selected items overlapping their neighbours by 0.25 s: every inner edge is a
+    // crossfade, so an item left out or a neighbour lost shows as a default fade.
     host.model->configVars["deffadelen"] = 0.05;
     sim::Track& t = addTrack();
-    for (int i = 0; i < 1026; ++i) selected(t, i * 1.0); // touching: crossfade length
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        t.addItem(i * 1.0, 1.25).selected = true;
     host.runAction("VX_SMARTFADE");
-    EXPECT_EQ(t.items[1022]->fadeOut, 0.01) << "has a neighbour";
-    EXPECT_EQ(t.items[1023]->fadeOut, 0.05) << "the last one handled has none";
-    EXPECT_EQ(t.items[1023]->fadeIn, 0.05);
-    EXPECT_EQ(t.items[1024]->fadeIn, 0.0) << "later ones are not handled";
-    EXPECT_EQ(t.items[1025]->fadeOut, 0.0);
+    ASSERT_EQ(t.items.size(), static_cast<size_t>(n));
+    int wrong = 0;
+    for (int i = 0; i < n; ++i) {
+        const sim::Item& it = *t.items[i];
+        const double in = i == 0 ? 0.05 : 0.25;
+        const double out = i == n - 1 ? 0.05 : 0.25;
+        if (it.fadeIn != in || it.fadeOut != out) {
+            if (++wrong <= 5)
+                ADD_FAILURE() << "item " << i << ": fades " << it.fadeIn << " / " << it.fadeOut;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(project().undo.size(), 1u);
 }
 
 TEST_F(SmartFadeTracks, CentreAndTrimOptionsChangeNothing) {
