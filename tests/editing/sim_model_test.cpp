@@ -5,6 +5,7 @@
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
 
+#include <functional>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -187,10 +188,76 @@ TEST_F(SimModel, ChangeCountFollowsChangesNotTheCursor) {
     HOST(SetMediaItemSelected)(it.handle(), true);
     EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 3);
     HOST(SetTrackSelected)(t.handle(), false);
-    HOST(SetOnlyTrackSelected)(t.handle());
+    HOST(SetOnlyTrackSelected)(t.handle()); // the other track loses its flag
     HOST(SetMediaItemSelected)(it.handle(), false);
     HOST(SetMediaItemSelected)(it.handle(), true);
     EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr), 3) << "back where it was: no change";
+}
+
+// Each change from the same start (one other track selected, cursor at 1, time selection
+// 5 to 6), read through the count before and after, in both modes.
+TEST_F(SimModel, ChangeCountInBothModes) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::Track&, sim::Item&)> change;
+        int net, every;
+    };
+    const auto cursor = [&](double at) {
+        return [&, at](sim::Track&, sim::Item&) { HOST(SetEditCurPos)(at, true, false); };
+    };
+    const auto timeSelection = [&](double s, double e) {
+        return [&, s, e](sim::Track&, sim::Item&) {
+            double start = s, end = e;
+            HOST(GetSet_LoopTimeRange2)(nullptr, true, false, &start, &end, false);
+        };
+    };
+    const auto select = [&](std::vector<bool> flags) {
+        return [&, flags](sim::Track&, sim::Item& it) {
+            for (bool on : flags)
+                HOST(SetMediaItemSelected)(it.handle(), on);
+        };
+    };
+    const Case cases[] = {
+        {"cursor moved", cursor(3), 0, 1},
+        {"cursor where it is", cursor(1), 0, 0},
+        {"cursor clamped to 0", cursor(-2), 0, 1},
+        {"cursor by a command",
+         [&](sim::Track&, sim::Item&) {
+             HOST(Main_OnCommand)(40630, 0); // to the time selection's start
+         },
+         0, 1},
+        {"item selected", select({true}), 1, 1},
+        {"item selected and deselected", select({true, false}), 0, 2},
+        {"item already deselected", select({false}), 0, 0},
+        {"only this track selected: two flags change",
+         [&](sim::Track& t, sim::Item&) {
+             HOST(SetOnlyTrackSelected)(t.handle()); // the other track loses its flag
+         },
+         1, 2},
+        {"time selection set", timeSelection(2, 4), 1, 1},
+        {"time selection as it is", timeSelection(5, 6), 0, 0},
+        {"item volume",
+         [&](sim::Track&, sim::Item& it) {
+             HOST(SetMediaItemInfo_Value)(it.handle(), "D_VOL", 0.5);
+         },
+         1, 1},
+    };
+    for (const sim::CountMode mode : {sim::CountMode::Net, sim::CountMode::EveryChange}) {
+        const bool net = mode == sim::CountMode::Net;
+        for (const Case& c : cases) {
+            host.restart();
+            host.model->countMode = mode;
+            p().addTrack("selected").selected = true;
+            sim::Track& t = p().addTrack();
+            sim::Item& it = t.addItem(0, 1);
+            p().cursor = 1;
+            p().timeSelection = {5, 6};
+            const int before = HOST(GetProjectStateChangeCount)(nullptr);
+            c.change(t, it);
+            EXPECT_EQ(HOST(GetProjectStateChangeCount)(nullptr) - before, net ? c.net : c.every)
+                << c.what << (net ? " (net)" : " (every change)");
+        }
+    }
 }
 
 TEST_F(SimModel, TimeSelectionAndLoopRangeAreKeptApart) {

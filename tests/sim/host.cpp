@@ -84,7 +84,11 @@ Host::Host() {
     model = std::make_unique<Model>(this);
     registerCore(*this);
     registerTimecode(*this);
-    registerProject(*this);
+    registerTracks(*this);
+    registerItems(*this);
+    registerTransport(*this);
+    registerUndo(*this);
+    registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
 }

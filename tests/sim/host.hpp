@@ -217,7 +217,11 @@ class StderrScope {
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
-void registerProject(Host& h);
+void registerTracks(Host& h);      // tracks, track parameters, razor-edit texts
+void registerItems(Host& h);       // items, takes, sources
+void registerTransport(Host& h);   // cursor, time selection, loop, play state
+void registerUndo(Host& h);        // undo blocks, the state change count
+void registerProjectInfo(Host& h); // config vars, input box, mouse
 void registerCommands(Host& h); // the built-in commands' effects
 void registerTimecode(Host& h);
 void registerMedia(Host& h); // sources from real WAV files, track FX, colours

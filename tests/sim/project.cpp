@@ -109,8 +109,25 @@ void Project::changed() {
     dirty = true;
 }
 
+void Project::store(double& field, double v) {
+    if (field == v || (std::isnan(field) && std::isnan(v))) return;
+    field = v;
+    changed();
+}
+
+void Project::moveCursor(double time) {
+    if (cursor == time) return;
+    cursor = time;
+    if (host->model->countMode == CountMode::EveryChange) changed();
+}
+
 void Project::select(bool& flag, bool selected) {
     if (flag == selected) return;
+    if (host->model->countMode == CountMode::EveryChange) {
+        flag = selected;
+        changed();
+        return;
+    }
     selectionBefore.emplace(&flag, flag); // keeps the first value since the last flush
     flag = selected;
 }

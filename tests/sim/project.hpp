@@ -2,18 +2,23 @@
 // time selection and the loop range, transport, the undo history and the state change count.
 //
 // Tests build a project with the helpers below and hand the handles to the plug-in; the host
-// functions (fns_project.cpp) read and change the same objects. Handles are the objects'
+// functions (fns_tracks.cpp, fns_items.cpp, fns_transport.cpp, fns_undo.cpp,
+// fns_project_info.cpp) read and change the same objects. Handles are the objects'
 // addresses; every one the plug-in passes in is checked against the live set, so a deleted
 // or foreign handle fails the test. Deleted objects are kept (dead) until the model is reset,
 // so a stale handle can never alias a new object.
 //
 // Host choices, so tests know what they rely on:
 // - the state change count rises on every change of tracks, items, takes, razor edits, the
-//   time selection and the loop range, and on every undo point; not on cursor, transport or
-//   mouse changes; a write of the value already stored changes nothing;
-// - selection changes count by what they add up to: the count rises once when the track and
-//   item selection differs from what it was at the last reading of the count (or the end of
-//   the last action or tick), so deselecting and selecting the same track again is no change;
+//   time selection and the loop range, and on every undo point; never on transport or mouse
+//   changes; a write of the value already stored changes nothing;
+// - how the selection and the edit cursor count depends on Model::countMode:
+//   Net (the default): selection changes count by what they add up to: the count rises once
+//   when the track and item selection differs from what it was at the last reading of the
+//   count (or the end of the last action or tick), so deselecting and selecting the same
+//   track again is no change; the edit cursor does not count;
+//   EveryChange (as REAPER counts): every real change of a selection flag and every move of
+//   the edit cursor raises the count at once;
 // - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
 // - a track's items stay in the order they were added or split while an action or timer
 //   runs, and are sorted by position after it returns;
@@ -152,6 +157,9 @@ struct Project {
     std::vector<Item*> selectedItems() const; // the same order
     std::vector<Track*> selectedTracks() const;
     void changed(); // one change: count up, dirty
+    // The edit cursor as a host write moves it (counted in CountMode::EveryChange).
+    void moveCursor(double time);
+    void store(double& field, double v); // a host write: a change when the value differs
     // Track and item selection go through here (see the note on selection changes above).
     void select(bool& flag, bool selected);
     void flushSelection();
@@ -188,6 +196,9 @@ struct UserInputsCall {
 
 enum class Kind { Project, Track, Item, Take, Source };
 
+// How selection and edit-cursor changes raise the state change count (see the note above).
+enum class CountMode { Net, EveryChange };
+
 // Everything that a host restart throws away.
 struct Model {
     Host* host = nullptr;
@@ -199,6 +210,7 @@ struct Model {
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
+    CountMode countMode = CountMode::Net;
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
