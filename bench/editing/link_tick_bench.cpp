@@ -105,15 +105,18 @@ sim::Host& project() {
 
 int32_t g_seen[3];
 
-// A cursor follower's command with the count read around it; the gates that had seen every
-// change before it see the count after it.
-void bareFollow(int command) {
+// A write that moves only the cursor, with the count read around it; the gates that had seen
+// every change before it see the count after it.
+template <class F> void bareMovingTheCursor(F&& move) {
     const int32_t before = g.changeCount(nullptr);
-    g.command(command, 0);
+    move();
     const int32_t after = g.changeCount(nullptr);
     if (before != after)
         for (int32_t& seen : g_seen)
             if (seen == before) seen = after;
+}
+void bareFollow(int command) {
+    bareMovingTheCursor([command] { g.command(command, 0); });
 }
 
 void bareUnconditional() {
@@ -163,8 +166,10 @@ void bareChanged() {
     // edit cursor to the selection: a time selection exists
     g.changeCount(nullptr);
     double s = 0, e = 0;
-    g.range(nullptr, false, false, &s, &e, false);
-    g.command(40630, 0);
+    bareMovingTheCursor([&] {
+        g.range(nullptr, false, false, &s, &e, false);
+        g.command(40630, 0);
+    });
     g_seen[1] = g.changeCount(nullptr);
     // time selection to the razor areas
     g.changeCount(nullptr);

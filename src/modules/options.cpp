@@ -134,19 +134,19 @@ void setVolumeNudgeAmount() {
 
 void linkPlayAndEditCursor() {
     reaper::PreventUIRefresh(1);
-    kit::cursorFollows([] { run(40434); });
+    kit::movingTheCursor([] { run(40434); });
     reaper::PreventUIRefresh(-1);
 }
 
 void linkEditAndMouseCursor() {
-    kit::cursorFollows([] { run(40513); });
+    kit::movingTheCursor([] { run(40513); });
 }
 
 void editInsertionFollowsPlayback() {
     const int32_t state = reaper::GetPlayState();
     if (state == g_lastPlayState) return;
     g_lastPlayState = state;
-    kit::cursorFollows([] { reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false); });
+    kit::movingTheCursor([] { reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false); });
 }
 
 void linkTrackAndEditSelection() {
@@ -162,7 +162,7 @@ void linkTrackAndEditSelection() {
 }
 
 void linkEditCursorWithSelection() {
-    g_cursorSelection.onChange(cursorToSelection);
+    g_cursorSelection.onChange([] { kit::movingTheCursor(cursorToSelection); });
 }
 
 void linkTimeSelectionToRazorEdits() {

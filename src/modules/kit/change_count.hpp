@@ -1,5 +1,5 @@
 // Background routines that act only when the project state change count moves, and the
-// routines that move the edit cursor on every tick.
+// routines that move the edit cursor.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,7 @@ namespace modules::kit {
 
 // The change count one routine last acted on: zero at load, never reset, so switching the
 // routine off and on again does not make it act by itself. Define each one at namespace scope;
-// cursorFollows reaches every gate there is.
+// movingTheCursor reaches every gate there is.
 class CountGate {
   public:
     CountGate();
@@ -31,12 +31,13 @@ class CountGate {
     CountGate* next_;
 };
 
-// Runs move, which only makes the edit cursor follow the play position or the mouse. That is
-// no project change for the gated routines: one that had seen every change before it sees the
-// count after it. (Otherwise the link of the edit cursor to the selection would pull the
-// cursor, and playback with it, back on every tick.) A change made by anyone else before
-// move still counts.
-template <class F> void cursorFollows(F&& move) {
+// Runs move, which moves only the edit cursor (and playback with it). No gated routine reads
+// the edit cursor, so for them that is no project change: a gate that had seen every change
+// before move sees the count after it. Otherwise a routine that pulls the cursor to the
+// selection and one that follows the play position or the mouse would wake each other, and
+// the gated routines that re-select, on every tick. A change anyone made before move still
+// counts.
+template <class F> void movingTheCursor(F&& move) {
     const int32_t before = CountGate::count();
     move();
     CountGate::passOver(before, CountGate::count());
