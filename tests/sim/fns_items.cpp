@@ -122,7 +122,7 @@ bool SetMediaItemInfo_Value(MediaItem* item, const char* parmname, double newval
     SIM_ENTER(it, itm, item, false, parmname, newvalue);
     const ItemField* f = findParam(kItemFields, parmname, __func__);
     if (!f) return false;
-    it->track->project->store(it->*(f->field), newvalue);
+    it->track->project->store(it->*(f->field), storedValue(f->name, newvalue));
     if (f->field == &Item::position) it->track->project->itemsMoved = true;
     return true;
 }
@@ -164,7 +164,7 @@ MediaItem* SplitMediaItem(MediaItem* item, double position) {
 MediaItem* GetItemFromPoint(int x, int y, bool allow_locked, MediaItem_Take** takeOut) {
     LOG("GetItemFromPoint", x, y, allow_locked, takeOut);
     Item* it = M().itemAt(x, y);
-    if (it && !allow_locked && it->lock != 0.0) it = nullptr;
+    if (it && !allow_locked && it->locked()) it = nullptr;
     if (takeOut) {
         Take* t = it ? it->active() : nullptr;
         *takeOut = t ? t->handle() : nullptr;
@@ -203,7 +203,7 @@ bool SetMediaItemTakeInfo_Value(MediaItem_Take* take, const char* parmname, doub
     SIM_ENTER(t, tk, take, false, parmname, newvalue);
     const TakeField* f = findParam(kTakeFields, parmname, __func__);
     if (!f) return false;
-    t->item->track->project->store(t->*(f->field), newvalue);
+    t->item->track->project->store(t->*(f->field), storedValue(f->name, newvalue));
     return true;
 }
 
@@ -245,11 +245,13 @@ void registerItems(Host& h) {
     SIM_REGISTER(h, GetMediaItemTake_Source);
     SIM_REGISTER(h, GetMediaSourceNumChannels);
 
-    // After every action and tick: a track's items are sorted by position again.
-    h.balanceChecks.push_back([](Host& host) {
+    // Before and after every action and tick: a track's items are in position order.
+    const auto sort = [](Host& host) {
         for (auto& p : host.model->projects)
             p->sortItems();
-    });
+    };
+    h.preparations.push_back(sort);
+    h.balanceChecks.push_back(sort);
 }
 
 } // namespace sim

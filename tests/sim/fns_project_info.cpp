@@ -36,10 +36,15 @@ void* get_config_var(const char* name, int* szOut) {
         H().fail(std::string("get_config_var of an unknown name: ") + (name ? name : "(null)"));
         return nullptr;
     }
-    auto it = M().configVars.find(name);
-    if (it == M().configVars.end()) return nullptr;
-    if (szOut) *szOut = sizeof(double);
-    return &it->second;
+    Model& m = M();
+    if (auto it = m.configVars.find(name); it != m.configVars.end()) {
+        if (szOut) *szOut = sizeof(double);
+        return &it->second;
+    }
+    auto other = m.otherConfigVars.find(name);
+    if (other == m.otherConfigVars.end()) return nullptr;
+    if (szOut) *szOut = static_cast<int>(other->second.size());
+    return other->second.data();
 }
 
 bool GetUserInputs(const char* title, int num_inputs, const char* captions_csv, char* retvals_csv,

@@ -109,7 +109,7 @@ bool SetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname, double newval
         H().fail(std::string(__func__) + ": " + f->name + " is read only");
         return false;
     }
-    t->project->store(t->*(f->field), newvalue);
+    t->project->store(t->*(f->field), storedValue(f->name, newvalue));
     return true;
 }
 
@@ -165,6 +165,8 @@ bool GetSetMediaTrackInfo_String(MediaTrack* tr, const char* parmname, char* str
         if (set) {
             if (t->name != str) t->project->changed();
             t->name = str;
+        } else if (t == t->project->master.get()) {
+            *str = '\0'; // the master's name is not one REAPER gives through this parameter
         } else {
             std::memcpy(str, t->name.c_str(), t->name.size() + 1);
         }

@@ -238,6 +238,7 @@ const CustomAction* Host::actionFor(const std::string& id) const {
 
 bool Host::runCommand(int command, int val, int valhw, int relmode) {
     bool handled = false;
+    prepare();
     {
         StderrScope capture(*this);
         for (HookCommand2Fn hook : std::vector<HookCommand2Fn>(commandHooks))
@@ -269,6 +270,7 @@ int Host::toggleState(int command) {
 
 void Host::tick(int times) {
     for (int i = 0; i < times; ++i) {
+        prepare();
         {
             StderrScope capture(*this);
             for (TimerFn t : std::vector<TimerFn>(timers)) t();
@@ -281,6 +283,11 @@ int Host::timerCount(TimerFn fn) const {
     int n = 0;
     for (TimerFn t : timers) n += t == fn;
     return n;
+}
+
+void Host::prepare() {
+    for (auto& p : preparations)
+        p(*this);
 }
 
 void Host::checkBalance(const char* after) {

@@ -184,7 +184,9 @@ class Host {
     std::vector<std::string> failures;
     void fail(std::string what);
 
-    // Project model hooks for later growth: extra balance checks run after every action/tick.
+    // Project model hooks for later growth: preparations run before every action/tick, extra
+    // balance checks after it.
+    std::vector<std::function<void(Host&)>> preparations;
     std::vector<std::function<void(Host&)>> balanceChecks;
 
     // Registered implementations by name (everything else is served as a failing stub).
@@ -196,6 +198,7 @@ class Host {
     void snapshot(CommandRun& run) const;
 
   private:
+    void prepare();
     void checkBalance(const char* after);
     void* handle_ = nullptr;
     int (*entry_)(HINSTANCE, reaper_plugin_info_t*) = nullptr;

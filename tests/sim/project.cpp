@@ -3,7 +3,9 @@
 #include "host.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace sim {
 
@@ -146,6 +148,17 @@ void Project::sortItems() {
     for (auto& t : tracks)
         if (!std::is_sorted(t->items.begin(), t->items.end(), byPosition))
             std::stable_sort(t->items.begin(), t->items.end(), byPosition);
+}
+
+double storedValue(const char* name, double v) {
+    const bool isInt = !std::strncmp(name, "I_", 2);
+    const bool isChar = !std::strncmp(name, "C_", 2);
+    if (!std::strncmp(name, "B_", 2)) return v != 0.0 ? 1.0 : 0.0;
+    if (!isInt && !isChar) return v;
+    const int i = v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : INT_MIN;
+    if (isChar) return static_cast<signed char>(static_cast<unsigned char>(i & 0xff));
+    if (!std::strcmp(name, "I_NCHAN")) return std::clamp(i + (i & 1), 2, 128);
+    return i;
 }
 
 Model::Model(Host* h) : host(h) {

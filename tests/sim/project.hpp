@@ -20,12 +20,14 @@
 //   EveryChange (as REAPER counts): every real change of a selection flag and every move of
 //   the edit cursor raises the count at once;
 // - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
-// - a track's items stay in the order they were added or split while an action or timer
-//   runs, and are sorted by position after it returns;
+// - a track's items are sorted by position before every action and timer tick starts and
+//   again after it returns; while it runs they stay in the order they were added or split
+//   (a test that moves items itself sets Project::itemsMoved so they are sorted);
 // - with no time selection the time selection reads 0 and 0.
 #pragma once
 #include "reaper/types.hpp"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -79,7 +81,7 @@ struct Item {
     double fadeInShape = 0.0;
     double fadeOutShape = 0.0;
     double mute = 0.0;
-    double lock = 0.0;
+    double lock = 0.0; // C_LOCK: bit 1 locks the item
     double loopSrc = 0.0;
     double snapOffset = 0.0;
     bool selected = false;
@@ -87,6 +89,9 @@ struct Item {
     int activeTake = 0;
 
     double end() const { return position + length; }
+    bool locked() const {
+        return static_cast<int>(lock) & 1;
+    }
     Take* active() const;
     Take& addTake(std::string name = {}, Source* source = nullptr);
     MediaItem* handle() { return reinterpret_cast<MediaItem*>(this); }
@@ -142,7 +147,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
-    bool itemsMoved = false; // an item was added or moved: sort after the action or tick
+    bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
@@ -207,6 +212,15 @@ struct Model {
     Mouse mouse;
     View view;
     std::map<std::string, double> configVars; // present names; a removed one reads as null
+    // Variables held in another type (get_config_var reports their size); a double of the
+    // same name in configVars comes first.
+    std::map<std::string, std::vector<unsigned char>> otherConfigVars;
+    template <typename T> void setConfigVarOf(const std::string& name, T value) {
+        configVars.erase(name);
+        auto& bytes = otherConfigVars[name];
+        bytes.resize(sizeof(T));
+        std::memcpy(bytes.data(), &value, sizeof(T));
+    }
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
@@ -240,6 +254,13 @@ struct Model {
     Track* trackAtY(int y) const;
     Item* itemAt(int x, int y) const;
 };
+
+// The value REAPER keeps when a parameter is written through its double form: it stores each
+// in the type its name's prefix gives. "B_" a bool (0 or 1), "C_" a signed char and "I_" an
+// int, both truncated towards zero; a number outside an int's range (NaN included) becomes
+// INT_MIN, as the processor's conversion gives, and a char keeps the int's low byte.
+// "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
+double storedValue(const char* name, double v);
 
 // A splitting as REAPER does it: nullptr when position is not strictly inside the item.
 Item* splitItem(Item& item, double position);
