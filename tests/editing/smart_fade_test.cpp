@@ -136,6 +136,52 @@ TEST_F(SmartFadeTracks, MissingConfigVariablesFallBackTo42ms) {
     EXPECT_EQ(it.fadeOut, 0.042);
 }
 
+TEST_F(SmartFadeTracks, ConfigLengthsAreReadOnlyWhenTheyAreDoubles) {
+    // Two touching items: F shows in the fade-ins and the last fade-out, X in the first
+    // fade-out. A variable of any other size is not read through the pointer: 42 ms instead.
+    enum Type { Double, Int, Float, LongDouble };
+    struct {
+        const char* name;
+        Type fadeType, crossfadeType;
+        double wantF, wantX;
+    } cases[] = {
+        {"BothDoubles", Double, Double, 0.05, 0.02},
+        {"FadeLengthAnInt", Int, Double, 0.042, 0.02},
+        {"CrossfadeLengthAFloat", Double, Float, 0.05, 0.042},
+        {"BothLongerThanADouble", LongDouble, LongDouble, 0.042, 0.042},
+    };
+    auto hold = [&](const char* name, Type type, double v) {
+        switch (type) {
+        case Double:
+            host.model->configVars[name] = v;
+            break;
+        case Int:
+            host.model->setConfigVarOf<int>(name, 25);
+            break;
+        case Float:
+            host.model->setConfigVarOf<float>(name, static_cast<float>(v));
+            break;
+        case LongDouble:
+            host.model->setConfigVarOf<long double>(name, v);
+            break;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        hold("deffadelen", c.fadeType, 0.05);
+        hold("defsplitxfadelen", c.crossfadeType, 0.02);
+        sim::Track& t = addTrack();
+        sim::Item& a = selected(t, 0);
+        sim::Item& b = selected(t, 1);
+        host.runAction("VX_SMARTFADE");
+        EXPECT_EQ(a.fadeIn, c.wantF);
+        EXPECT_EQ(a.fadeOut, c.wantX);
+        EXPECT_EQ(b.fadeIn, c.wantF);
+        EXPECT_EQ(b.fadeOut, c.wantF);
+    }
+}
+
 TEST_F(SmartFadeTracks, NoSelectionMakesAnEmptyUndoPoint) {
     addTrack().addItem(0, 1);
     host.runAction("VX_SMARTFADE");
