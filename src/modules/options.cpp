@@ -36,6 +36,54 @@ void deselectAllTracks() {
 
 double sanePosition(double t) { return std::isfinite(t) && t > 0.0 ? t : 0.0; }
 
+} // namespace
+
+void toggleMoveMode() {
+    const int a = reaper::GetToggleCommandState(42307);
+    const int b = reaper::GetToggleCommandState(40569);
+    if (b != 0) {
+        run(40570);
+        if (a != 0) run(42307);
+        return;
+    }
+    for (int c : {40569, 40595, 40598, 41852, 41849, 40572}) run(c);
+    if (a == 0) run(42307);
+    run(40578);
+    run(40581);
+}
+
+void setVolumeNudgeAmount() {
+    char text[5] = "3";
+    if (const char* stored = kit::setting("VolumeNudge")) {
+        const size_t n = strnlen(stored, sizeof text - 1);
+        kit::intoBuffer(text, std::string_view(stored, n));
+    }
+    if (reaper::GetUserInputs("Volume Nudge Amount", 1, "Enter Volume Nudge in dB", text,
+                              sizeof text)) {
+        text[sizeof text - 1] = '\0';
+        kit::storeSetting("VolumeNudge", text);
+    }
+}
+
+void linkPlayAndEditCursor() {
+    reaper::PreventUIRefresh(1);
+    kit::movingTheCursor([] { run(40434); });
+    reaper::PreventUIRefresh(-1);
+}
+
+void linkEditAndMouseCursor() {
+    kit::movingTheCursor([] { run(40513); });
+}
+
+void editInsertionFollowsPlayback() {
+    const int32_t state = reaper::GetPlayState();
+    if (state == g_lastPlayState) return;
+    g_lastPlayState = state;
+    kit::movingTheCursor([] { reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false); });
+}
+
+namespace {
+
 // The track selection follows the razor areas, else the selected items, and is then applied
 // again in order; `selected` collects every selected track for that.
 void selectTracksOfSelection(std::vector<MediaTrack*>& selected) {
@@ -103,51 +151,6 @@ void timeSelectionToSelection() {
 }
 
 } // namespace
-
-void toggleMoveMode() {
-    const int a = reaper::GetToggleCommandState(42307);
-    const int b = reaper::GetToggleCommandState(40569);
-    if (b != 0) {
-        run(40570);
-        if (a != 0) run(42307);
-        return;
-    }
-    for (int c : {40569, 40595, 40598, 41852, 41849, 40572})
-        run(c);
-    if (a == 0) run(42307);
-    run(40578);
-    run(40581);
-}
-
-void setVolumeNudgeAmount() {
-    char text[5] = "3";
-    if (const char* stored = kit::setting("VolumeNudge")) {
-        const size_t n = strnlen(stored, sizeof text - 1);
-        kit::intoBuffer(text, std::string_view(stored, n));
-    }
-    if (reaper::GetUserInputs("Volume Nudge Amount", 1, "Enter Volume Nudge in dB", text,
-                              sizeof text)) {
-        text[sizeof text - 1] = '\0';
-        kit::storeSetting("VolumeNudge", text);
-    }
-}
-
-void linkPlayAndEditCursor() {
-    reaper::PreventUIRefresh(1);
-    kit::movingTheCursor([] { run(40434); });
-    reaper::PreventUIRefresh(-1);
-}
-
-void linkEditAndMouseCursor() {
-    kit::movingTheCursor([] { run(40513); });
-}
-
-void editInsertionFollowsPlayback() {
-    const int32_t state = reaper::GetPlayState();
-    if (state == g_lastPlayState) return;
-    g_lastPlayState = state;
-    kit::movingTheCursor([] { reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false); });
-}
 
 void linkTrackAndEditSelection() {
     g_trackEdit.onChange([] {
