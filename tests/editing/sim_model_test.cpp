@@ -134,6 +134,48 @@ TEST_F(SimModel, TrackNamesAndTheMastersEmptyOne) {
     EXPECT_STREQ(name, "Dialog");
 }
 
+TEST_F(SimModel, RazorTextsWrittenBackAsReaperWritesThem) {
+    const std::string area =
+        "1.50000000000000 3.00000000000000 \"\" 0.00000000000000 1.00000000000000";
+    const struct {
+        const char* written;
+        std::string held;
+    } cases[] = {
+        {"", ""},
+        {"1.5 3 \"\" 0 1", area},
+        {"1.5 3", area},
+        {"1.5 3 \"\"", area},
+        {"  1.5   3 \"\" 0 1 ,", area},
+        {"1.5 3 guid x y", area},
+        {"1.5 3 \"{E}\" 0.25 0.5,2 4 \"\" 0 1",
+         "1.50000000000000 3.00000000000000 \"{E}\" 0.25000000000000 0.50000000000000,"
+         "2.00000000000000 4.00000000000000 \"\" 0.00000000000000 1.00000000000000"},
+        {"x 2 \"\" 0 1,1.5 3 \"\" 0 1", area},
+        {"1 2x \"\" 0 1,,1.5 3 \"\" 0 1,7", area},
+        {"1e21 0.1 \"\" 0 1", "1000000000000000000000.00000000000000 0.10000000000000 \"\" "
+                              "0.00000000000000 1.00000000000000"},
+        {"1e-400 1e999 \"\" 0 1", "0.00000000000000 inf \"\" 0.00000000000000 1.00000000000000"},
+        {"garbage", ""},
+    };
+    host.model->razorVerbatim = false;
+    sim::Track& t = p().addTrack();
+    for (const auto& c : cases) {
+        std::string text = c.written;
+        EXPECT_TRUE(
+            HOST(GetSetMediaTrackInfo_String)(t.handle(), "P_RAZOREDITS_EXT", text.data(), true));
+        EXPECT_EQ(*t.razor, c.held) << c.written;
+        EXPECT_EQ(sim::razorAsReaperWrites(c.held), c.held) << "written back unchanged";
+    }
+    // The count follows what the track holds: the same areas in other words are no change.
+    HOST(GetSetMediaTrackInfo)(t.handle(), "P_RAZOREDITS_EXT", const_cast<char*>("1.5 3 \"\" 0 1"));
+    const int count = p().changeCount;
+    HOST(GetSetMediaTrackInfo)(t.handle(), "P_RAZOREDITS_EXT", const_cast<char*>("1.50 3 \"\""));
+    EXPECT_EQ(p().changeCount, count);
+    char out[256];
+    HOST(GetSetMediaTrackInfo_String)(t.handle(), "P_RAZOREDITS", out, false);
+    EXPECT_STREQ(out, "1.50000000000000 3.00000000000000 \"\"");
+}
+
 TEST_F(SimModel, SplitMediaItem) {
     sim::Track& t = p().addTrack();
     sim::Item& it = t.addItem(1, 4);

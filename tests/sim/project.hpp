@@ -23,7 +23,12 @@
 // - a track's items are sorted by position before every action and timer tick starts and
 //   again after it returns; while it runs they stay in the order they were added or split
 //   (a test that moves items itself sets Project::itemsMoved so they are sorted);
-// - with no time selection the time selection reads 0 and 0.
+// - with no time selection the time selection reads 0 and 0;
+// - a parameter written through a Set*Info_Value function is stored in the type REAPER keeps
+//   it in (see storedValue); fields a test sets itself are taken as they are;
+// - razor-edit texts written through the host are kept verbatim unless Model::razorVerbatim
+//   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
+// - the master track's "P_NAME" reads empty.
 #pragma once
 #include "reaper/types.hpp"
 
@@ -110,7 +115,8 @@ struct Track {
     double nchan = 2.0;
     double customColor = 0.0;
     bool selected = false;
-    // The razor-edit text, verbatim as last written. The host hands out this buffer's
+    // The razor-edit text as last written: verbatim, or as REAPER writes it back (see
+    // Model::razorVerbatim). The host hands out this buffer's
     // address and replaces the buffer on every write, so a stale pointer shows under ASan.
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
@@ -225,6 +231,10 @@ struct Model {
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
+    // A razor-edit text written through the host is kept as written (true), or parsed and
+    // written back as REAPER does (false; see razorAsReaperWrites). Tests that build texts
+    // with *Track::razor always get them verbatim.
+    bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
@@ -258,6 +268,14 @@ struct Model {
     Track* trackAtY(int y) const;
     Item* itemAt(int x, int y) const;
 };
+
+// A razor-edit text as REAPER holds it after a write: it reads the areas and writes them back.
+// Areas are separated by commas, fields within an area by blanks: start, end, then the
+// optional quoted GUID (an unquoted field gives the empty one), top and bottom (0 and 1 when
+// missing or not numbers). An area whose start or end does not read whole as a number is
+// dropped. Each area comes out as `start end "GUID" top bottom`, numbers as plain decimals
+// with 14 digits after the point, areas joined by commas.
+std::string razorAsReaperWrites(const std::string& text);
 
 // The value REAPER keeps when a parameter is written through its double form: it stores each
 // in the type its name's prefix gives. "B_" a bool (0 or 1), "C_" a signed char and "I_" an
