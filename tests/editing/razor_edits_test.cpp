@@ -107,9 +107,7 @@ const ReadCase kReadCases[] = {
     {"BadEndAbandonsTheRestOfTheTrack",
      {"1 2 \"\" 0 1,3 4x \"\" 0 1,5 6 \"\" 0 1", "7 8 \"\" 0 1"},
      {{0, 1, 2, "", 0, 1}, {1, 7, 8, "", 0, 1}}},
-    {"MissingFieldsAtTheEnd",
-     {"1 2 \"\" 0 1,3 4 \"\" 0", "5 6"},
-     {{0, 1, 2, "", 0, 1}}},
+    {"MissingFieldsAtTheEnd", {"1 2 \"\" 0 1,3 4 \"\" 0", "5 6"}, {{0, 1, 2, "", 0, 1}}},
     {"TopAndBottomThatDoNotParse", {"1 2 \"\" top bottom"}, {{0, 1, 2, "", 0, 1}}},
     {"UnquotedGuidIsEmpty", {"1 2 guid 0.5 0.75"}, {{0, 1, 2, "", 0.5, 0.75}}},
     {"GuidBetweenFirstAndLastByteWhateverItIs",
@@ -118,18 +116,26 @@ const ReadCase kReadCases[] = {
     {"GuidOf63IsKept63Plus1IsDropped",
      {"1 2 \"" + std::string(63, 'g') + "\" 0 1,3 4 \"" + std::string(64, 'h') + "\" 0 1"},
      {{0, 1, 2, std::string(63, 'g'), 0, 1}, {0, 3, 4, "", 0, 1}}},
-    {"SignsAndIntegers",
-     {"-1.5 +2 \"\" -0 1e0"},
-     {{0, -1.5, 2, "", 0, 1}}},
+    {"SignsAndIntegers", {"-1.5 +2 \"\" -0 1e0"}, {{0, -1.5, 2, "", 0, 1}}},
     {"TabIsNotASeparator", {"1\t2 \"\" 0 1", "3 4 \"\" 0 1"}, {{1, 3, 4, "", 0, 1}}},
     // Ruling on non-finite numbers: such an area never reaches the caller; the rest stays.
     {"NonFiniteAreasAreSkipped",
      {"inf 2 \"\" 0 1,1 nan \"\" 0 1,-infinity 0 \"\" 0 1,3 4 \"\" 0 1"},
      {{0, 3, 4, "", 0, 1}}},
     {"NonFiniteTopAndBottomFallBack", {"1 2 \"\" nan inf"}, {{0, 1, 2, "", 0, 1}}},
-    {"OutOfRangeNumberIsUnparsable",
-     {"1e999 2 \"\" 0 1,3 4 \"\" 0 1", "5 6 \"\" 0 1"},
-     {{1, 5, 6, "", 0, 1}}},
+    // A number too large for a double is an infinity: it skips only its own area.
+    {"TooLargeSkipsOnlyItsArea",
+     {"1e999 2 \"\" 0 1,3 4 \"\" 0 1,1 -1E+999 \"\" 0 1,5 1e400 \"\" 0 1,6 7 \"\" 0 1",
+      "5 6 \"\" 0 1"},
+     {{0, 3, 4, "", 0, 1}, {0, 6, 7, "", 0, 1}, {1, 5, 6, "", 0, 1}}},
+    {"InfinityAndTooLargeAlike",
+     {"inf 2 \"\" 0 1,3 4 \"\" 0 1", "1e999 2 \"\" 0 1,3 4 \"\" 0 1"},
+     {{0, 3, 4, "", 0, 1}, {1, 3, 4, "", 0, 1}}},
+    {"TooLargeTopAndBottomFallBack", {"1 2 \"\" 1e999 -1e999"}, {{0, 1, 2, "", 0, 1}}},
+    // One too small reads as zero.
+    {"TooSmallReadsAsZero",
+     {"1e-400 2 \"\" 0.5 1,-1e-400 1e-330 \"\" 1e-400 2e-999", "3e-324 1 \"\" 0 1"},
+     {{0, 0, 2, "", 0.5, 1}, {0, -0.0, 0, "", 0, 0}, {1, 5e-324, 1, "", 0, 1}}},
 };
 
 class RazorRead : public Razor, public ::testing::WithParamInterface<ReadCase> {};
