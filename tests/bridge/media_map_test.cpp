@@ -155,6 +155,24 @@ TEST(MediaFileMapStems, AgreesWithThePlainLookup) {
     }
 }
 
+TEST(MediaFileMapStems, NamesLongerThanTheHashRun) {
+    // Past 256 bytes the starts of a name are hashed one by one; both ways must agree.
+    std::pmr::monotonic_buffer_resource arena;
+    MediaFileMap map(&arena);
+    const std::string a(300, 'a'), b = std::string(200, 'a') + "b";
+    const std::string fileA = "/l/" + a + ".wav", fileB = "/l/" + b + ".wav";
+    map.putFile(fileA);
+    map.putFile(fileB);
+    const std::string clips[] = {a, a + "-01", a.substr(0, 280), a.substr(0, 100), b + "c"};
+    expectLookups(map, {
+                           {clips[0].c_str(), fileA.c_str()},
+                           {clips[1].c_str(), fileA.c_str()},
+                           {clips[2].c_str(), fileA.c_str()},
+                           {clips[3].c_str(), fileB.c_str()}, // the shorter of the two stems
+                           {clips[4].c_str(), fileB.c_str()},
+                       });
+}
+
 TEST(MediaFileMapStems, EmptyStemsNeverMatch) {
     std::pmr::monotonic_buffer_resource arena;
     MediaFileMap map(&arena);
