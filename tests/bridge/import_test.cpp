@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 namespace {
 
@@ -419,21 +418,14 @@ TEST_F(Import, SameFrameRateShowsNoWarning) {
 
 class ImportFiles : public Import {
   protected:
-    std::filesystem::path dir;
+    sim::ScratchDir dir;
     void SetUp() override {
         Import::SetUp();
-        dir = std::filesystem::path(testing::TempDir()) /
-              ("vostrel-import-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
         for (const char* name : {"Kick", "Kick In", "Kick Out"})
-            std::filesystem::copy_file(file("Dialog_01"), dir / (std::string(name) + ".wav"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
+            std::filesystem::copy_file(file("Dialog_01"), kick(name));
     }
     std::string kick(const char* name) {
-        return (dir / (std::string(name) + ".wav")).string();
+        return dir.path(std::string(name) + ".wav");
     }
     std::vector<std::string> sourcesOf(const sim::Track& t) {
         std::vector<std::string> out;
