@@ -35,11 +35,12 @@ std::string sessionText(int tracks, int clips) {
              "\tDURATION      \tTIMESTAMP   \tSTATE\n";
         for (int c = 0; c < clips; ++c) {
             const int sec = c % 3600;
-            std::snprintf(row, sizeof row,
-                          "1       \t%d\tC%d\t01:%02d:%02d:00.00\t01:%02d:%02d:15.00\t00:00:00:15.00"
-                          "\t%s\t%s\n",
-                          c + 1, c % 100, sec / 60, sec % 60, sec / 60, sec % 60,
-                          c % 2 ? "00:00:00:00" : "", c % 7 ? "Unmuted" : "Muted");
+            std::snprintf(
+                row, sizeof row,
+                "1       \t%d\tC%d\t01:%02d:%02d:00.00\t01:%02d:%02d:15.00\t00:00:00:15.00"
+                "\t%s\t%s\n",
+                c + 1, c % 100, sec / 60, sec % 60, sec / 60, sec % 60, c % 2 ? "00:00:00:00" : "",
+                c % 7 ? "Unmuted" : "Muted");
             s += row;
         }
         s += "\n";
