@@ -17,7 +17,7 @@ using types::Item;
 using types::Text;
 using types::Track;
 
-constexpr std::string_view kValueTrim = " \t\r\n";
+constexpr kit::ByteSet kValueTrim(" \t\r\n");
 
 bool startsWithLabel(std::string_view line, std::string_view label) {
     if (line.size() < label.size()) return false;
@@ -171,17 +171,26 @@ void readRow(std::string_view line, const SessionInfo& info, double startOffset,
     std::string_view lead[5], state; // fields 2 to 5: EVENT, CLIP NAME, START, END
     const size_t wanted = std::max(kRowFields, stateColumn + 1);
     const size_t count = forEachField(line, [&](size_t index, std::string_view field) {
-        if (index < 5) lead[index] = kit::trim(field, kValueTrim);
+        if (index >= 1 && index < 5) lead[index] = kit::trim(field, kValueTrim);
         if (index == stateColumn) state = kit::trim(field, kValueTrim);
         return index + 1 < wanted;
     });
     if (count < kRowFields) return;
     const std::string_view event = lead[1], name = lead[2], startText = lead[3], endText = lead[4];
-    const PositionFormat format = formatOf(startText);
+    // Rows in plain timecode, nearly all, are read in one walk each; any other row the long way.
+    ParsedTimecode startTc, endTc;
+    const bool plain = readPlainTimecode(startText, startTc);
+    const PositionFormat format = plain ? PositionFormat::timecode : formatOf(startText);
     const double offset =
         format == PositionFormat::timecode || format == PositionFormat::min_sec ? startOffset : 0.0;
-    const double s = positionToSeconds(startText, format, info);
-    const double e = positionToSeconds(endText, format, info);
+    auto seconds = [&](const ParsedTimecode& tc) {
+        return timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, info.drop_frame,
+                                 info.frame_rate);
+    };
+    const double s = plain ? seconds(startTc) : positionToSeconds(startText, format, info);
+    const double e = plain && readPlainTimecode(endText, endTc)
+                         ? seconds(endTc)
+                         : positionToSeconds(endText, format, info);
     Item& item = rows.emplace_back();
     item.name = name;
     if (format == PositionFormat::timecode) {
@@ -191,8 +200,9 @@ void readRow(std::string_view line, const SessionInfo& info, double startOffset,
     item.position = s - offset;
     item.length = (e - offset) - (s - offset);
     if (const auto ev = readInt(event)) item.event = *ev;
+    // the first byte before the search: most rows say "Unmuted"
     item.muted =
-        state.size() >= 3 && state.find("ute") != std::string_view::npos && state.front() == 'M';
+        state.size() >= 3 && state.front() == 'M' && state.find("ute") != std::string_view::npos;
 }
 
 void addPlugins(std::string_view line, std::pmr::vector<Text>& plugins) {
