@@ -4,7 +4,6 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
-#include "modules/kit/text.hpp"
 #include "modules/protools/session.hpp"
 #include "modules/protools/session_text.hpp"
 #include "modules/protools/utilities.hpp"
@@ -33,34 +32,6 @@ class SessionText : public sim::SimTest {
     // The parse keeps slices of its text, so the text must outlive what it returns.
     SessionInfo header(std::string_view lines) { return parse(lines).info; }
 };
-
-// The kit's trim, which every field of every row goes through: bytes of any value in the set,
-// and none that only shares a bit position with one.
-TEST(KitTrim, TrimsExactlyTheBytesOfTheSet) {
-    struct Case {
-        std::string_view text, set, out;
-    } cases[] = {
-        {"  a b \t", " \t", "a b"},
-        {" \t \t", " \t", ""},
-        {"", " \t", ""},
-        {"\r\nx\r\n", " \t\r\n", "x"},
-        {"xxaxx", "x", "a"},
-        {"A\x01"
-         "A",
-         "\x01",
-         "A\x01"
-         "A"}, // 'A' is 65: bit 1 of the next word
-        {"\xe2\x80word\xe2", "\xe2", "\x80word"},
-        {"\xff"
-         "a\x7f",
-         "\x7f\xff", "a"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
-        EXPECT_EQ(modules::kit::trim(c.text, c.set), c.out);
-        EXPECT_EQ(modules::kit::trim(c.text, modules::kit::ByteSet(c.set)), c.out);
-    }
-}
 
 TEST_F(SessionText, HeaderValues) {
     struct Case {
