@@ -72,41 +72,6 @@ std::optional<double> readDecimal(std::string_view t) {
     return v;
 }
 
-bool readPlainTimecode(std::string_view text, ParsedTimecode& out) {
-    int32_t parts[4];
-    size_t i = 0;
-    // two digits a piece, as Pro Tools writes them, read at fixed places
-    auto digit = [&](size_t at) { return text[at] >= '0' && text[at] <= '9'; };
-    auto separator = [&](size_t at) { return text[at] == ':' || text[at] == ';'; };
-    if (text.size() >= 11 && separator(2) && separator(5) && separator(8) && digit(0) && digit(1) &&
-        digit(3) && digit(4) && digit(6) && digit(7) && digit(9) && digit(10) &&
-        (text.size() == 11 || !digit(11))) {
-        for (int k = 0; k < 4; ++k)
-            parts[k] = (text[3 * k] - '0') * 10 + (text[3 * k + 1] - '0');
-        i = 11;
-    } else {
-        for (int k = 0; k < 4; ++k) {
-            if (k > 0) {
-                if (i == text.size() || !separator(i)) return false;
-                ++i;
-            }
-            const size_t first = i;
-            int32_t v = 0;
-            while (i < text.size() && i - first < 9 && digit(i))
-                v = v * 10 + (text[i++] - '0');
-            if (i == first) return false;
-            parts[k] = v;
-        }
-    }
-    if (i < text.size()) {
-        if (text[i] != '.') return false;
-        for (++i; i < text.size(); ++i)
-            if (text[i] < '0' || text[i] > '9') return false;
-    }
-    out = {parts[0], parts[1], parts[2], parts[3], true};
-    return true;
-}
-
 ParsedTimecode parseTimecodeString(std::string_view text) {
     if (text.empty()) return {};
     if (ParsedTimecode tc; readPlainTimecode(text, tc)) return tc;
