@@ -29,8 +29,7 @@ inline std::string name(std::string_view text) {
 // The name generator for cases with a `name` member:
 // INSTANTIATE_TEST_SUITE_P(Cases, Suite, ::testing::ValuesIn(kCases), cases::ByName());
 struct ByName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
         return name(info.param.name);
     }
 };
