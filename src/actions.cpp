@@ -4,6 +4,7 @@
 #include "modules/kit/settings.hpp"
 #include "reaper/api.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -17,16 +18,10 @@ constexpr OptBool toggleOf(Kind k) { return {false, k != Plain}; }
 constexpr OptBool timerOf(Kind k) { return {k == Background, k == Background}; }
 
 // Every handler is also a host callback (timers call background toggles directly), so each
-// one is wrapped to keep exceptions from reaching the host.
-template <void (*F)()> void guarded() {
-    try {
-        F();
-    } catch (...) {
-    }
-}
-
+// action gets its own guarded entry, which knows the action's id for its console line.
 #define VX_ROW(id, desc, kind, handler, dev)                                                        \
-    {{&guarded<&handler>, id, std::string_view(desc), toggleOf(kind), timerOf(kind), dev},        \
+    {{[] { guard(id, &handler); }, id, std::string_view(desc), toggleOf(kind), timerOf(kind),     \
+      dev},                                                                                         \
      {0, id, desc "   //VX:", nullptr}}
 #define VX_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, false)
 #define VX_DEV_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, true)
@@ -219,6 +214,14 @@ int registerStep(const ActionDef& def) {
     return command;
 }
 
+void reportStopped(const char* id, bool outOfMemory) noexcept {
+    // A fixed buffer: this may run because memory ran out.
+    char line[128];
+    std::snprintf(line, sizeof line, "Vostrel: action %s failed (%s)\n", id,
+                  outOfMemory ? "out of memory" : "unexpected error");
+    reaper::ShowConsoleMsg(line);
+}
+
 void restoreToggle(const ActionDef& def, int command) {
     Action* a = find(command);
     if (!a) return;
@@ -226,7 +229,9 @@ void restoreToggle(const ActionDef& def, int command) {
     if (!saved) return;
     a->toggle.value = saved && std::strcmp(saved, "on") == 0;
     a->toggle.present = true;
-    if (a->toggle.value && a->timer.present && a->timer.value)
+    // A refused registration (0) leaves no command to turn the routine off again, and the id
+    // belongs to whoever registered it first (a second copy of this plug-in runs its own).
+    if (a->toggle.value && a->timer.present && a->timer.value && command != 0)
         reaper::plugin_register("timer", reinterpret_cast<void*>(a->handler));
 }
 

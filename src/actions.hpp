@@ -2,6 +2,7 @@
 #pragma once
 #include "reaper/types.hpp"
 
+#include <new>
 #include <string_view>
 
 namespace actions {
@@ -45,6 +46,21 @@ int registerStep(const ActionDef& def);
 
 // Puts a toggle's saved state back (and starts a background toggle's timer).
 void restoreToggle(const ActionDef& def, int command);
+
+// One console line saying that the action with this id stopped on an exception.
+void reportStopped(const char* id, bool outOfMemory) noexcept;
+
+// Runs f for the action with this id; an exception stops there with its console line and never
+// reaches the host.
+template <typename F> void guard(const char* id, F&& f) noexcept {
+    try {
+        f();
+    } catch (const std::bad_alloc&) {
+        reportStopped(id, true);
+    } catch (...) {
+        reportStopped(id, false);
+    }
+}
 
 } // namespace actions
 

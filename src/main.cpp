@@ -36,6 +36,7 @@ int entry(reaper_plugin_info_t* rec) {
     if (!rec) return 0;
     if (!reaper::init(rec)) return 0;
     reaper::plugin_register("hookcommand2", reinterpret_cast<void*>(&commandHook));
+    reaper::plugin_register("hookcommand", reinterpret_cast<void*>(&fallbackCommandHook));
     reaper::plugin_register("toggleaction", reinterpret_cast<void*>(&ToggleActionCallback));
     imgui::plugin_getapi = reaper::plugin_getapi;
     reaper::plugin_register("timer", reinterpret_cast<void*>(&imgui::deferredInit));

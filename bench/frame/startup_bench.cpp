@@ -45,6 +45,7 @@ void noMenu(const char*, HMENU, int) {}
 void resetHost(sim::Host& h) {
     h.registrations.clear();
     h.commandHooks.clear();
+    h.commandHooks1.clear();
     h.toggleCallbacks.clear();
     h.menuHooks.clear();
     h.timers.clear();
@@ -102,6 +103,7 @@ void BM_StartupFloor(benchmark::State& state) {
         state.ResumeTiming();
         for (const std::string& n : names) benchmark::DoNotOptimize(host.lookup(n.c_str()));
         reg("hookcommand2", nullptr);
+        reg("hookcommand", nullptr);
         reg("toggleaction", nullptr);
         reg("timer", nullptr);
         for (Reg& r : regs) {

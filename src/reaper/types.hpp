@@ -47,6 +47,9 @@ struct custom_action_register_t {
 
 using HookCommand2Fn = bool (*)(KbdSectionInfo* sec, int command, int val, int valhw, int relmode,
                                 HWND hwnd);
+// "hookcommand": the older command hook, and the only one REAPER calls for Main_OnCommand and
+// for the steps of a user's custom action. flag is the caller's Main_OnCommand flag.
+using HookCommandFn = bool (*)(int command, int flag);
 using ToggleActionFn = int (*)(int command_id);
 using HookCustomMenuFn = void (*)(const char* menuidstr, HMENU menu, int flag);
 using TimerFn = void (*)();

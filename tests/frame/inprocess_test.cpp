@@ -53,10 +53,10 @@ TEST_F(InProcess, LastActionValueFollowsOnlyOurOwnCommands) {
         EXPECT_TRUE(host.runAction(r.id, r.val));
         EXPECT_EQ(vx_main::lastActionValue(), r.val) << r.id;
     }
-    // A nested run through Main_OnCommand overwrites it with the host's value.
-    host.mainOnCommandVal = 42;
+    // A nested run through Main_OnCommand comes by the "hookcommand" fallback, which carries
+    // no value: it overwrites the last one with 63.
     reaper::Main_OnCommand(host.commandFor("VX_NUDGEVOLUP"), 0);
-    EXPECT_EQ(vx_main::lastActionValue(), 42);
+    EXPECT_EQ(vx_main::lastActionValue(), 63);
 }
 
 TEST_F(InProcess, OptionalEntriesOfKindBKeepTheirValueWhenMissing) {

@@ -47,7 +47,7 @@ TEST_F(Startup, RegistersEverythingInOrderAndReturnsOne) {
 
     // hooks, the one-shot binding timer, every action, then the menu hook
     const auto expected = expectedActions(false);
-    std::vector<std::string> wantKeys = {"hookcommand2", "toggleaction", "timer"};
+    std::vector<std::string> wantKeys = {"hookcommand2", "hookcommand", "toggleaction", "timer"};
     wantKeys.insert(wantKeys.end(), expected.size(), "custom_action");
     wantKeys.push_back("hookcustommenu");
     EXPECT_THAT(keys(host), ElementsAreArray(wantKeys));

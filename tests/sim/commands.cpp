@@ -1,6 +1,7 @@
 // Effects of REAPER's built-in commands that the plug-in reads back. Every other number is
 // only logged (with its snapshot). A test can replace or erase any effect in
-// host.commandEffects.
+// host.commandEffects. An effect acts on the project it is given: Main_OnCommandEx's, or the
+// current tab for Main_OnCommand.
 //
 // Host choices: 40630/40631 leave the cursor where it is without a time selection; 40509,
 // 40510, 40511 and 40512 act on the selected items that contain the edit cursor; 40434 acts
@@ -14,7 +15,8 @@
 namespace sim {
 namespace {
 
-Project& P(Host& h) { return h.project(); }
+// The project a command acts on: the host resolved and checked it before the effect runs.
+Project& P(ReaProject* proj) { return *reinterpret_cast<Project*>(proj); }
 
 void setToggle(Host& h, int command, int state) { h.builtinToggles[command] = state; }
 
@@ -46,40 +48,40 @@ void registerCommands(Host& h) {
         setToggle(h, 42307, h.builtinToggles[42307] == 1 ? 0 : 1);
     };
     // Edit cursor to the time selection's start / end.
-    fx[40630] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40630] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         if (p.timeSelection.exists()) p.cursor = p.timeSelection.start;
     };
-    fx[40631] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40631] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         if (p.timeSelection.exists()) p.cursor = p.timeSelection.end;
     };
     // Edit cursor to the play position (while playing) / to the mouse.
-    fx[40434] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40434] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         if (p.playState) p.cursor = p.playPosition;
     };
-    fx[40513] = [](Host& h, ReaProject*, int) { P(h).cursor = h.model->mouseTime(); };
+    fx[40513] = [](Host& h, ReaProject* proj, int) { P(proj).cursor = h.model->mouseTime(); };
     fx[40514] = fx[40513];
     // The item under the mouse becomes the item selection.
-    fx[40528] = [](Host& h, ReaProject*, int) {
+    fx[40528] = [](Host& h, ReaProject* proj, int) {
         Item* hovered = h.model->itemAt(h.model->mouse.x, h.model->mouse.y);
         if (!hovered) return;
-        Project& p = P(h);
+        Project& p = P(proj);
         for (Item* it : p.allItems()) p.select(it->selected, it == hovered);
     };
     // Fade in / out of the selected items up to / from the edit cursor.
-    fx[40509] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40509] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         for (Item* it : itemsAtCursor(p)) put(p, it->fadeIn, p.cursor - it->position);
     };
-    fx[40510] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40510] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         for (Item* it : itemsAtCursor(p)) put(p, it->fadeOut, it->end() - p.cursor);
     };
     // Trim the left / right edge of the selected items to the edit cursor.
-    fx[40511] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40511] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         for (Item* it : itemsAtCursor(p)) {
             const double cut = p.cursor - it->position;
             for (auto& t : it->takes) t->startOffs += cut * t->playRate;
@@ -89,13 +91,13 @@ void registerCommands(Host& h) {
             p.changed();
         }
     };
-    fx[40512] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40512] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         for (Item* it : itemsAtCursor(p)) put(p, it->length, p.cursor - it->position);
     };
     // Time selection to the span of the selected items.
-    fx[40290] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[40290] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         const auto sel = p.selectedItems();
         if (sel.empty()) return;
         double s = DBL_MAX;
@@ -108,8 +110,8 @@ void registerCommands(Host& h) {
         put(p, p.timeSelection.end, e);
     };
     // Edit cursor to the start of the selected items.
-    fx[41173] = [](Host& h, ReaProject*, int) {
-        Project& p = P(h);
+    fx[41173] = [](Host&, ReaProject* proj, int) {
+        Project& p = P(proj);
         const auto sel = p.selectedItems();
         if (sel.empty()) return;
         double s = DBL_MAX;

@@ -2,6 +2,7 @@
 #include "fns.hpp"
 
 #include <cstring>
+#include <string_view>
 
 namespace sim {
 namespace {
@@ -17,6 +18,8 @@ int plugin_register(const char* name, void* info) {
     h.registrations.push_back({key, info});
     if (key == "hookcommand2") {
         h.commandHooks.push_back(reinterpret_cast<HookCommand2Fn>(info));
+    } else if (key == "hookcommand") {
+        h.commandHooks1.push_back(reinterpret_cast<HookCommandFn>(info));
     } else if (key == "toggleaction") {
         h.toggleCallbacks.push_back(reinterpret_cast<ToggleActionFn>(info));
     } else if (key == "hookcustommenu") {
@@ -35,8 +38,8 @@ int plugin_register(const char* name, void* info) {
             h.fail("custom_action registered without an id or a name");
             return 0;
         }
-        if (h.refusedIds.count(rec->idStr)) return 0;
-        if (const CustomAction* a = h.actionFor(rec->idStr)) return a->command;
+        // REAPER refuses an id that is already registered, by this plug-in or another.
+        if (h.refusedIds.count(rec->idStr) || h.actionFor(rec->idStr)) return 0;
         const int command = 50000 + static_cast<int>(h.actions.size());
         h.actions.push_back({command, rec->uniqueSectionId, rec->idStr, rec->name});
         return command;
@@ -66,35 +69,14 @@ bool AddExtensionsMainMenu() {
     return true;
 }
 
-void runBuiltin(Host& h, int command, int flag, ReaProject* proj) {
-    if (h.logCalls) {
-        CommandRun& run = h.commandRuns.emplace_back();
-        run.command = command;
-        run.flag = flag;
-        run.proj = proj;
-        run.uiRefreshDepth = h.uiRefreshDepth;
-        h.snapshot(run);
-    }
-    if (auto it = h.commandEffects.find(command); it != h.commandEffects.end())
-        it->second(h, proj, flag);
-}
-
-// Our own commands re-enter the command hooks on the same thread, as REAPER does.
-void dispatch(int command, int flag, ReaProject* proj) {
-    Host& h = H();
-    for (HookCommand2Fn hook : std::vector<HookCommand2Fn>(h.commandHooks))
-        if (hook(nullptr, command, h.mainOnCommandVal, 0, 0, nullptr)) return;
-    runBuiltin(h, command, flag, proj);
-}
-
 void Main_OnCommand(int command, int flag) {
     SIM_LOG(H(), "Main_OnCommand", command, flag);
-    dispatch(command, flag, nullptr);
+    H().mainOnCommand(command, flag, nullptr);
 }
 
 void Main_OnCommandEx(int command, int flag, ReaProject* proj) {
     SIM_LOG(H(), "Main_OnCommandEx", command, flag, proj);
-    dispatch(command, flag, proj);
+    H().mainOnCommand(command, flag, proj);
 }
 
 int toggleOf(int command) {
@@ -149,10 +131,23 @@ bool HasExtState(const char* section, const char* key) {
     return h.ext(section, key) != nullptr;
 }
 
+// The line an action's guard writes when an exception stopped the action: a fault of the
+// plug-in, so it fails the test (one that throws on purpose expects the failure and clears it).
+bool isGuardLine(std::string_view line) {
+    constexpr std::string_view head = "Vostrel: action ";
+    if (line.substr(0, head.size()) != head) return false;
+    return line.ends_with(" failed (unexpected error)\n") ||
+           line.ends_with(" failed (out of memory)\n");
+}
+
 void ShowConsoleMsg(const char* msg) {
     Host& h = H();
     SIM_LOG(h, "ShowConsoleMsg", msg);
-    if (msg) h.console += msg;
+    if (!msg) return;
+    h.console += msg;
+    if (const std::string_view line = msg; isGuardLine(line))
+        h.fail("an exception stopped an action: " +
+               std::string(line.substr(0, line.size() - 1)));
 }
 
 int ShowMessageBox(const char* msg, const char* title, int type) {

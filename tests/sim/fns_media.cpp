@@ -1,64 +1,47 @@
-// Media sources read from the headers of real WAV files, track FX added by name from the
-// host's catalogue of installed plug-ins, and native colours.
+// Media sources read from real audio files, track FX added by name from the host's
+// catalogue of installed plug-ins, and native colours.
+#include "audio_file.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
 #include "project.hpp"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <optional>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 namespace sim {
 namespace {
 
-Host& H() { return Host::current(); }
-Model& M() { return *H().model; }
+Host& H() {
+    return Host::current();
+}
+Model& M() {
+    return *H().model;
+}
 
 #define LOG(...) SIM_LOG(H(), __VA_ARGS__)
 
-uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// Channels, rate, bit depth and length from a RIFF/WAVE file; nothing when it is not one.
-std::optional<Source> readWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
-        std::memcmp(head + 8, "WAVE", 4))
-        return std::nullopt;
-    Source s;
-    s.file = path;
-    bool haveFormat = false;
-    unsigned blockAlign = 0;
-    for (unsigned char chunk[8]; in.read(reinterpret_cast<char*>(chunk), 8);) {
-        const uint32_t size = le32(chunk + 4);
-        if (!std::memcmp(chunk, "fmt ", 4)) {
-            unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
-            s.channels = le16(fmt + 2);
-            s.sampleRate = static_cast<int>(le32(fmt + 4));
-            blockAlign = le16(fmt + 12);
-            s.bitsPerSample = le16(fmt + 14);
-            haveFormat = s.channels > 0 && s.sampleRate > 0 && blockAlign > 0;
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (!std::memcmp(chunk, "data", 4)) {
-            if (!haveFormat) return std::nullopt;
-            s.length = static_cast<double>(size / blockAlign) / s.sampleRate;
-            return s;
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return std::nullopt;
-}
-
+// A file that is there but not audio gives null in both modes; only a missing one can come
+// back offline, as REAPER keeps such a source to bring it online when the file appears.
 PCM_source* PCM_Source_CreateFromFile(const char* filename) {
     LOG("PCM_Source_CreateFromFile", filename);
-    if (!filename) return nullptr;
-    auto wav = readWav(filename);
-    if (!wav) return nullptr;
-    auto source = std::make_unique<Source>(*wav);
+    if (!filename || !*filename) return nullptr;
+    auto source = std::make_unique<Source>();
+    source->file = filename;
+    if (auto header = audio::readHeader(filename)) {
+        source->channels = header->channels;
+        source->sampleRate = header->sampleRate;
+        source->bitsPerSample = header->bitsPerSample;
+        source->length = header->seconds();
+    } else {
+        std::error_code ec;
+        if (!M().missingMediaOffline || std::filesystem::exists(filename, ec) || ec) return nullptr;
+        source->offline = true;
+        source->channels = source->sampleRate = source->bitsPerSample = 0;
+        source->length = 0.0;
+    }
     source->created = true;
     Source* s = source.get();
     M().sources.push_back(std::move(source));
@@ -115,54 +98,126 @@ int ColorToNative(int r, int g, int b) {
     return (r & 0xff) | (g & 0xff) << 8 | (b & 0xff) << 16;
 }
 
-void TrackList_AdjustWindows(bool isMinor) { LOG("TrackList_AdjustWindows", isMinor); }
+void TrackList_AdjustWindows(bool isMinor) {
+    LOG("TrackList_AdjustWindows", isMinor);
+}
 
-bool equalNoCase(const std::string& a, const std::string& b) {
+bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
-// A plug-in name matches a catalogue entry by name, case aside; "VST3:", "VST:", "AU:" or
-// "JS:" before it limits the match to that type.
-const Model::InstalledFx* findInstalled(const std::string& request) {
-    std::string type, name = request;
-    for (const char* prefix : {"VST3:", "VST:", "AU:", "JS:"}) {
-        const size_t n = std::strlen(prefix);
-        if (request.compare(0, n, prefix) == 0) {
-            type.assign(prefix, n - 1);
-            name = request.substr(n);
+// The type prefixes of an FX name: each limits the search to its types; "VST:" stands for
+// either VST version, "VST2:" and "VST3:" for one. Catalogue and chain call version 2 "VST".
+struct TypePrefix {
+    std::string_view text, type, alsoType;
+};
+constexpr TypePrefix kTypePrefixes[] = {
+    {"VST3:", "VST3", {}}, {"VST2:", "VST", {}}, {"VST:", "VST", "VST3"}, {"AU:", "AU", {}},
+    {"JS:", "JS", {}},     {"DX:", "DX", {}},    {"CLAP:", "CLAP", {}},   {"LV2:", "LV2", {}},
+};
+
+// What a name asks for: a plug-in name, case aside, of the prefix's types (any without one).
+struct Wanted {
+    const TypePrefix* prefix = nullptr;
+    std::string_view name;
+    bool matches(std::string_view type, std::string_view fxName) const {
+        return (!prefix || type == prefix->type ||
+                (!prefix->alsoType.empty() && type == prefix->alsoType)) &&
+               equalNoCase(fxName, name);
+    }
+};
+
+Wanted wantedOf(std::string_view request) {
+    Wanted w;
+    for (const TypePrefix& p : kTypePrefixes)
+        if (request.substr(0, p.text.size()) == p.text) {
+            w.prefix = &p;
+            request.remove_prefix(p.text.size());
             break;
         }
-    }
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    if (name.empty()) return nullptr;
+    while (!request.empty() && request.front() == ' ')
+        request.remove_prefix(1);
+    w.name = request;
+    return w;
+}
+
+const Model::InstalledFx* findInstalled(const Wanted& w) {
     for (const auto& fx : M().installedFx)
-        if ((type.empty() || fx.type == type) && equalNoCase(fx.name, name)) return &fx;
+        if (w.matches(fx.type, fx.name)) return &fx;
     return nullptr;
 }
 
+// The first plug-in in the chain that the name asks for; chain entries read "TYPE: name".
+int findInChain(const Track& t, const Wanted& w) {
+    for (size_t i = 0; i < t.fx.size(); ++i) {
+        const std::string_view entry = t.fx[i];
+        const size_t colon = entry.find(": ");
+        if (colon != std::string_view::npos &&
+            w.matches(entry.substr(0, colon), entry.substr(colon + 2)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int insertAt(const Track& t, int instantiate) {
+    const int end = static_cast<int>(t.fx.size());
+    return instantiate <= -1000 ? std::min(end, -1000 - instantiate) : end;
+}
+
+// "FXADD:" adds the plug-ins selected in the open FX browser, "FXADD:n" at most n of them,
+// "FXADD:ne" all of them only when exactly n are selected; the result is where the first went.
+int addFromBrowser(Track& t, std::string_view form, int instantiate) {
+    if (instantiate >= 0) {
+        H().fail("TrackFX_AddByName with \"FXADD:\" and instantiate >= 0 is not modelled");
+        return -1;
+    }
+    size_t digits = 0;
+    while (digits < form.size() && digits < 9 &&
+           std::isdigit(static_cast<unsigned char>(form[digits])))
+        ++digits;
+    const bool exact = digits > 0 && form.substr(digits) == "e";
+    if (!exact && digits != form.size()) return -1; // not one of the forms above
+    if (!M().fxBrowser) return -1;
+    const std::vector<Model::InstalledFx>& selected = *M().fxBrowser;
+    size_t count = selected.size();
+    if (digits > 0) {
+        const size_t n = std::stoul(std::string(form.substr(0, digits)));
+        if (exact && n != count) return -1;
+        count = std::min(count, n);
+    }
+    if (count == 0) return -1;
+    const int at = insertAt(t, instantiate);
+    for (size_t i = 0; i < count; ++i)
+        t.fx.insert(t.fx.begin() + at + static_cast<int>(i),
+                    selected[i].type + ": " + selected[i].name);
+    t.project->changed();
+    return at;
+}
+
+// instantiate 0 looks up only, a positive value adds unless present, a negative one always
+// adds, -1000 - p inserts at p.
 int TrackFX_AddByName(MediaTrack* track, const char* fxname, bool recFX, int instantiate) {
     LOG("TrackFX_AddByName", track, fxname, recFX, instantiate);
     Track* t = trk(track, "TrackFX_AddByName");
     if (!t || !fxname) return -1;
     if (recFX) H().fail("TrackFX_AddByName on the input FX chain is not modelled");
-    const Model::InstalledFx* fx = findInstalled(fxname);
+    const std::string_view request = fxname;
+    constexpr std::string_view kBrowser = "FXADD:";
+    if (request.substr(0, kBrowser.size()) == kBrowser)
+        return addFromBrowser(*t, request.substr(kBrowser.size()), instantiate);
+    const Wanted wanted = wantedOf(request);
+    if (wanted.name.empty()) return -1;
+    const int existing = findInChain(*t, wanted);
+    if (instantiate == 0 || (instantiate > 0 && existing >= 0)) return existing;
+    const Model::InstalledFx* fx = findInstalled(wanted);
     if (!fx) return -1;
-    const std::string full = fx->type + ": " + fx->name;
-    int existing = -1;
-    for (size_t i = 0; i < t->fx.size(); ++i)
-        if (t->fx[i] == full) {
-            existing = static_cast<int>(i);
-            break;
-        }
-    if (instantiate == 0) return existing;
-    if (instantiate == 1 && existing >= 0) return existing;
-    int at = static_cast<int>(t->fx.size());
-    if (instantiate <= -1000) at = std::min(at, -1000 - instantiate);
-    t->fx.insert(t->fx.begin() + at, full);
+    const int at = insertAt(*t, instantiate);
+    t->fx.insert(t->fx.begin() + at, fx->type + ": " + fx->name);
     t->project->changed();
     return at;
 }
@@ -191,7 +246,8 @@ void registerMedia(Host& h) {
         for (auto& s : host.model->sources)
             if (s->created && !s->attached && !s->destroyed) {
                 host.fail("a media source made by PCM_Source_CreateFromFile was neither placed "
-                          "on a take nor destroyed: " + s->file);
+                          "on a take nor destroyed: " +
+                          s->file);
                 s->destroyed = true; // report once
             }
     });

@@ -1,5 +1,6 @@
 #include "host.hpp"
 
+#include "handles.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 
@@ -93,8 +94,7 @@ Host::~Host() { g_current = nullptr; }
 
 Project& Host::project() { return *model->current; }
 
-void Host::snapshot(CommandRun& run) const {
-    const Project& p = *model->current;
+void Host::snapshot(CommandRun& run, const Project& p) const {
     run.undoDepth = undoDepth;
     run.cursor = p.cursor;
     run.timeStart = p.timeSelection.start;
@@ -201,6 +201,7 @@ void Host::restart() {
     lookups.clear();
     registrations.clear();
     commandHooks.clear();
+    commandHooks1.clear();
     toggleCallbacks.clear();
     menuHooks.clear();
     timers.clear();
@@ -232,6 +233,15 @@ const CustomAction* Host::actionFor(const std::string& id) const {
     return nullptr;
 }
 
+namespace {
+// The "hookcommand" hooks in turn until one takes the command (copies: a hook may register).
+bool offerToHookcommand(Host& h, int command, int flag) {
+    for (HookCommandFn hook : std::vector<HookCommandFn>(h.commandHooks1))
+        if (hook(command, flag)) return true;
+    return false;
+}
+} // namespace
+
 bool Host::runCommand(int command, int val, int valhw, int relmode) {
     bool handled = false;
     {
@@ -241,9 +251,50 @@ bool Host::runCommand(int command, int val, int valhw, int relmode) {
                 handled = true;
                 break;
             }
+        if (!handled) handled = offerToHookcommand(*this, command, 0);
     }
     checkBalance("an action");
     return handled;
+}
+
+bool Host::runAsCustomAction(int command) {
+    bool handled = false;
+    {
+        StderrScope capture(*this);
+        handled = mainOnCommand(command, 0, nullptr);
+    }
+    checkBalance("a custom action");
+    return handled;
+}
+
+bool Host::runAsCustomAction(const std::string& id) {
+    const int command = commandFor(id);
+    if (!command) {
+        fail("no action registered with id " + id);
+        return false;
+    }
+    return runAsCustomAction(command);
+}
+
+bool Host::mainOnCommand(int command, int flag, ReaProject* project) {
+    Project* target = proj(project, "Main_OnCommandEx");
+    if (!target) return false;
+    if (offerToHookcommand(*this, command, flag)) return true;
+    runBuiltin(command, flag, project, *target);
+    return false;
+}
+
+void Host::runBuiltin(int command, int flag, ReaProject* project, Project& target) {
+    if (logCalls) {
+        CommandRun& run = commandRuns.emplace_back();
+        run.command = command;
+        run.flag = flag;
+        run.proj = project;
+        run.uiRefreshDepth = uiRefreshDepth;
+        snapshot(run, target);
+    }
+    if (auto it = commandEffects.find(command); it != commandEffects.end())
+        it->second(*this, target.handle(), flag);
 }
 
 bool Host::runAction(const std::string& id, int val) {

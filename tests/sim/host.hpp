@@ -3,8 +3,9 @@
 //
 // One Host is current at a time; the C entry points the plug-in calls reach it through
 // Host::current(). Anything the plug-in does that REAPER would silently accept but that
-// signals a fault (an unknown name, an unimplemented function, an unbalanced refresh guard)
-// is recorded in `failures`; the test fixture asserts that list is empty.
+// signals a fault (an unknown name, an unimplemented function, an unbalanced refresh guard,
+// the console line of an action stopped by an exception) is recorded in `failures`; the test
+// fixture asserts that list is empty.
 #pragma once
 #include "reaper/types.hpp"
 
@@ -115,7 +116,8 @@ class Host {
 
     // ---- registrations
     std::vector<Registration> registrations; // every plugin_register call, in order
-    std::vector<HookCommand2Fn> commandHooks;
+    std::vector<HookCommand2Fn> commandHooks; // "hookcommand2"
+    std::vector<HookCommandFn> commandHooks1; // "hookcommand"
     std::vector<ToggleActionFn> toggleCallbacks;
     std::vector<HookCustomMenuFn> menuHooks;
     std::vector<TimerFn> timers;
@@ -124,23 +126,30 @@ class Host {
     const CustomAction* actionFor(const std::string& id) const;
 
     // ---- running things the way REAPER does
-    // Runs a command as the action list would: every command hook in turn until one takes it.
-    // REAPER passes val 63 for a plain trigger; relative MIDI/mousewheel triggers set their own.
+    // Runs a command as a key, a menu item or the action list would: the "hookcommand2" hooks
+    // in turn until one takes it, then the "hookcommand" hooks (flag 0) if none did. REAPER
+    // passes val 63 for a plain trigger; relative MIDI/mousewheel triggers set their own.
     bool runCommand(int command, int val = 63, int valhw = -1, int relmode = 0);
     bool runAction(const std::string& id, int val = 63);
+    // Runs a command as a step of a user's custom action: like Main_OnCommand (flag 0), only
+    // the "hookcommand" hooks see it, and a command none of them takes runs as a built-in.
+    bool runAsCustomAction(int command);
+    bool runAsCustomAction(const std::string& id);
+    // What Main_OnCommand(Ex) does: the "hookcommand" hooks, then the built-in. proj null is
+    // the current tab; a deleted or foreign project fails the test and runs nothing.
+    bool mainOnCommand(int command, int flag, ReaProject* project);
     int toggleState(int command); // what REAPER shows as the check mark
     int toggleState(const std::string& id) { return toggleState(commandFor(id)); }
     void tick(int times = 1);     // one host timer call: runs a snapshot of the timer list
     int timerCount(TimerFn fn) const;
 
     // Built-in commands: each run is logged (while logCalls is on); an installed effect runs
-    // on it. registerCommands installs the effects the plug-in relies on; a test may replace
-    // or erase any of them.
+    // on it, given the project it acts on (never null). registerCommands installs the effects
+    // the plug-in relies on; a test may replace or erase any of them.
     std::vector<CommandRun> commandRuns;
     std::map<int, std::function<void(Host&, ReaProject*, int flag)>> commandEffects;
     std::map<int, int> builtinToggles; // built-in toggle states; absent = -1
-    // Main_OnCommand of one of our own commands re-enters the hooks with this value.
-    int mainOnCommandVal = 0;
+    void runBuiltin(int command, int flag, ReaProject* project, Project& target);
 
     // ---- timecode (time mode 5): one project setting drives the texts and
     // "PROJECT_DROP_FRAME_DISPLAY" (0: 30 fps, 1: 29.97 drop frame, 2: 29.97 non-drop)
@@ -193,7 +202,7 @@ class Host {
     // ---- the project model (project.hpp); replaced by restart()
     std::unique_ptr<Model> model;
     Project& project(); // the current tab
-    void snapshot(CommandRun& run) const;
+    void snapshot(CommandRun& run, const Project& p) const;
 
   private:
     void checkBalance(const char* after);
@@ -220,6 +229,6 @@ void registerCore(Host& h);
 void registerProject(Host& h);
 void registerCommands(Host& h); // the built-in commands' effects
 void registerTimecode(Host& h);
-void registerMedia(Host& h); // sources from real WAV files, track FX, colours
+void registerMedia(Host& h); // sources from real audio files, track FX, colours
 
 } // namespace sim

@@ -132,16 +132,20 @@ void Project::sortItems() {
 }
 
 Model::Model(Host* h) : host(h) {
+    current = &addProject();
+    configVars = {{"deffadelen", 0.01}, {"defsplitxfadelen", 0.01}};
+}
+
+Project& Model::addProject() {
     auto p = std::make_unique<Project>();
-    p->host = h;
+    p->host = host;
     p->master = std::make_unique<Track>();
     p->master->project = p.get();
     p->master->name = "MASTER";
     add(p.get(), Kind::Project);
     add(p->master.get(), Kind::Track);
-    current = p.get();
     projects.push_back(std::move(p));
-    configVars = {{"deffadelen", 0.01}, {"defsplitxfadelen", 0.01}};
+    return *projects.back();
 }
 
 void Model::kill(Item* item) {

@@ -45,6 +45,7 @@ struct Source {
     bool created = false;   // by PCM_Source_CreateFromFile, so the plug-in must place or free it
     bool attached = false;  // a take owns it
     bool destroyed = false;
+    bool offline = false;   // made for a missing file: no channels, rate or length
     PCM_source* handle() { return reinterpret_cast<PCM_source*>(this); }
 };
 
@@ -202,11 +203,13 @@ struct Model {
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
+    bool missingMediaOffline = false; // a missing file gives an offline source, not null
     struct InstalledFx {
-        std::string type; // "VST3", "VST", "AU", "JS"
+        std::string type; // "VST3", "VST" (version 2), "AU", "JS", "DX", "CLAP", "LV2"
         std::string name;
     };
     std::vector<InstalledFx> installedFx;
+    std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
@@ -214,6 +217,7 @@ struct Model {
     std::vector<std::unique_ptr<Take>> deadTakes;
 
     explicit Model(Host* h);
+    Project& addProject(); // a new tab, not made current
     void add(const void* p, Kind k) { live[p] = k; }
     bool isLive(const void* p, Kind k) const {
         auto it = live.find(p);

@@ -2,6 +2,8 @@
 #pragma once
 #include "host.hpp"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -41,5 +43,27 @@ inline std::vector<std::vector<std::string>> readTsv(const std::string& name) {
     }
     return rows;
 }
+
+// A fresh folder for the files one test makes, removed with them at the end.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        char dir[] = "/tmp/vostrel-test-XXXXXX";
+        if (mkdtemp(dir)) dir_ = dir;
+        EXPECT_FALSE(dir_.empty()) << "cannot make a scratch folder";
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string path(const std::string& name) const {
+        return dir_ + "/" + name;
+    }
+
+  private:
+    std::string dir_;
+};
 
 } // namespace sim

@@ -91,6 +91,11 @@ bool addItem(MediaTrack* track, const Item& it) {
     if (!kit::intoBuffer(path, *it.file_path)) return false;
     PCM_source* source = reaper::PCM_Source_CreateFromFile(path);
     if (!source) return false;
+    // REAPER may hand out an offline source for a file that is not there: it has no length.
+    if (!(reaper::GetMediaSourceLength(source, nullptr) > 0)) {
+        reaper::PCM_Source_Destroy(source);
+        return false;
+    }
     MediaItem* item = reaper::AddMediaItemToTrack(track);
     if (!item) {
         reaper::PCM_Source_Destroy(source);
