@@ -17,7 +17,10 @@ case "${1:-}" in
   ;;
 esac
 [ -f .clang-format ] || { echo "format: no .clang-format at $(pwd)" >&2; exit 2; }
-command -v "$cf" >/dev/null || { echo "format: $cf not found (scripts/setup.sh installs it)" >&2; exit 2; }
+if ! command -v "$cf" >/dev/null; then
+  echo "format: $cf not found (scripts/setup.sh installs it)" >&2
+  exit 2
+fi
 
 files=()
 while IFS= read -r -d '' f; do
