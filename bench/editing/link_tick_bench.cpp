@@ -105,12 +105,26 @@ sim::Host& project() {
 
 int32_t g_seen[3];
 
+// A write that moves only the cursor, with the count read around it; the gates that had seen
+// every change before it see the count after it.
+template <class F> void bareMovingTheCursor(F&& move) {
+    const int32_t before = g.changeCount(nullptr);
+    move();
+    const int32_t after = g.changeCount(nullptr);
+    if (before != after)
+        for (int32_t& seen : g_seen)
+            if (seen == before) seen = after;
+}
+void bareFollow(int command) {
+    bareMovingTheCursor([command] { g.command(command, 0); });
+}
+
 void bareUnconditional() {
     g.refresh(1);
-    g.command(40434, 0);
+    bareFollow(40434);
     g.refresh(-1);
     g.playState();
-    g.command(40513, 0);
+    bareFollow(40513);
 }
 
 void barePresence() {
@@ -135,30 +149,36 @@ void bareWalkOnly() { bareWalk(nullptr); }
 void bareChanged() {
     bareUnconditional();
     // track and edit selection
-    g_seen[0] = g.changeCount(nullptr);
+    g.changeCount(nullptr);
+    g.countTracks(nullptr); // room for the selected tracks
     g.refresh(1);
     barePresence();
     const int n = g.countTracks(nullptr);
     for (int i = 0; i < n; ++i) g.setSelected(g.getTrack(nullptr, i), false);
     bareWalk([](MediaTrack* t) { g.setSelected(t, true); });
-    MediaTrack* sel[1024] = {};
+    static MediaTrack* sel[kTracks] = {};
     const int count = g.countSelected(nullptr);
     for (int i = 0; i < count; ++i) sel[i] = g.getSelected(nullptr, i);
     g.setOnly(sel[0]);
     for (int i = 0; i < count; ++i) g.setSelected(sel[i], true);
     g.refresh(-1);
+    g_seen[0] = g.changeCount(nullptr);
     // edit cursor to the selection: a time selection exists
-    g_seen[1] = g.changeCount(nullptr);
+    g.changeCount(nullptr);
     double s = 0, e = 0;
-    g.range(nullptr, false, false, &s, &e, false);
-    g.command(40630, 0);
+    bareMovingTheCursor([&] {
+        g.range(nullptr, false, false, &s, &e, false);
+        g.command(40630, 0);
+    });
+    g_seen[1] = g.changeCount(nullptr);
     // time selection to the razor areas
-    g_seen[2] = g.changeCount(nullptr);
+    g.changeCount(nullptr);
     barePresence();
     bareWalk(nullptr);
     s = g_start;
     e = g_end;
     g.range(nullptr, true, false, &s, &e, true);
+    g_seen[2] = g.changeCount(nullptr);
 }
 
 void bareUnchanged() {

@@ -1,10 +1,14 @@
 // Arbitrary bytes as razor-edit texts: the input is split at NUL bytes into the texts of up
-// to four tracks. Every area the iterator yields must be finite with a short guid, written
-// back by apply it must read back as the same area, and nothing may read or write past a
-// buffer (ASan). The host calls are served by small stand-ins over these texts.
+// to four tracks. Every field the number reader accepts must read as strtod reads it in the C
+// locale (numbers beyond a double included). Every area the iterator yields must be finite
+// with a short guid, written back by apply it must read back as the same area, and nothing
+// may read or write past a buffer (ASan). The host calls are served by small stand-ins over these
+// texts.
+#include "modules/numbers.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +44,24 @@ bool getSetString(MediaTrack* t, const char* parm, char* buf, bool set) {
 
 bool same(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
+void checkNumbers(const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t from = text.find_first_not_of(" ,", at);
+        if (from == std::string::npos) return;
+        const size_t to = std::min(text.find_first_of(" ,", from), text.size());
+        at = to;
+        double v = 0.0;
+        if (!modules::numbers::parseWhole(text.data() + from, text.data() + to, &v)) continue;
+        std::string field = text.substr(from, to - from);
+        if (field[0] == '+') field.erase(0, 1); // strtod would take "+-1" too
+        char* end = nullptr;
+        const double libc = std::strtod(field.c_str(), &end);
+        if (end != field.c_str() + field.size()) std::abort();
+        if (std::isnan(v) ? !std::isnan(libc) : !same(v, libc)) std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -59,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!nul) break;
         p = nul + 1;
     }
+    for (const std::string& t : g_texts)
+        checkNumbers(t);
     const bool present = re::hasRazorEdits();
 
     std::vector<re::RazorEdit> areas;

@@ -3,10 +3,11 @@
 #include <grpcpp/grpcpp.h>
 #include <simdjson.h>
 
+#include "ptsl_commands.hpp"
+
 namespace ptsl {
 namespace {
 
-constexpr int32_t kRegisterConnection = 70;
 constexpr std::string_view kRegistrationBody =
     R"({"company_name":"Vostrel","application_name":"Brellin"})";
 
@@ -98,7 +99,8 @@ Outcome<std::unique_ptr<Session>> Session::connect() {
     session->channel = channel;
     session->client = ::ptsl::PTSL::NewStub(channel);
 
-    auto sent = session->send_inner(kRegisterConnection, kRegistrationBody);
+    auto sent =
+        session->send_inner(static_cast<int32_t>(Command::RegisterConnection), kRegistrationBody);
     if (auto* f = std::get_if<Failure>(&sent)) return std::move(*f);
     Reply& reply = std::get<Reply>(sent);
     if (reply.is_error) return Failure{"RegisterConnection failed: " + reply.text};

@@ -4,16 +4,23 @@
 #include "reaper/api.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace modules::items {
 namespace {
 
 constexpr double kFallbackLength = 0.042;
-constexpr int kMaxItemsPerTrack = 1024;
 
+// A length in seconds from the host's configuration; the fallback when the variable is missing
+// or is not the size of a double (reading one through the pointer would go past it).
 double configSeconds(const char* name) {
-    const auto* v = static_cast<const double*>(reaper::get_config_var(name, nullptr));
-    return v ? *v : kFallbackLength;
+    int size = 0;
+    const void* v = reaper::get_config_var(name, &size);
+    if (!v || size != static_cast<int>(sizeof(double))) return kFallbackLength;
+    double seconds = 0.0;
+    std::memcpy(&seconds, v, sizeof seconds);
+    return seconds;
 }
 
 double get(MediaItem* item, const char* parm) { return reaper::GetMediaItemInfo_Value(item, parm); }
@@ -34,8 +41,9 @@ bool hasFade(MediaItem* item, const char* manual, const char* automatic) {
     return get(item, manual) != 0.0 || get(item, automatic) > 0.0;
 }
 
-void fadeTrack(MediaItem* const* items, int n, double F, double X) {
-    for (int k = 0; k < n; ++k) {
+void fadeTrack(const std::vector<MediaItem*>& items, double F, double X) {
+    const size_t n = items.size();
+    for (size_t k = 0; k < n; ++k) {
         MediaItem* item = items[k];
         MediaItem* prev = k > 0 ? items[k - 1] : nullptr;
         MediaItem* next = k + 1 < n ? items[k + 1] : nullptr;
@@ -74,22 +82,25 @@ void fadeTrack(MediaItem* const* items, int n, double F, double X) {
 } // namespace
 
 void smartFade() {
+    // Room for every selected item before the undo block opens: no track's list outgrows it,
+    // so an allocation that fails does so before anything changed.
+    std::vector<MediaItem*> list;
+    list.reserve(static_cast<size_t>(std::max(reaper::CountSelectedMediaItems(nullptr), 0)));
     reaper::Undo_BeginBlock();
     const double F = configSeconds("deffadelen");
     const double X = configSeconds("defsplitxfadelen");
     const int selectedTracks = reaper::CountSelectedTracks(nullptr);
     const int trackCount = reaper::CountTracks(nullptr);
-    MediaItem* list[kMaxItemsPerTrack];
     for (int i = 0; i < trackCount; ++i) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) break;
         if (selectedTracks > 0 && !reaper::IsTrackSelected(track)) continue;
-        int n = 0;
-        for (int j = 0; j < reaper::CountTrackMediaItems(track) && n < kMaxItemsPerTrack; ++j) {
+        list.clear();
+        for (int j = 0; j < reaper::CountTrackMediaItems(track); ++j) {
             MediaItem* item = reaper::GetTrackMediaItem(track, j);
-            if (item && reaper::IsMediaItemSelected(item)) list[n++] = item;
+            if (item && reaper::IsMediaItemSelected(item)) list.push_back(item);
         }
-        if (n > 0) fadeTrack(list, n, F, X);
+        if (!list.empty()) fadeTrack(list, F, X);
     }
     reaper::Undo_EndBlock("Smart Fade", -1);
 }

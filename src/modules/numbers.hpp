@@ -6,8 +6,9 @@
 namespace modules::numbers {
 
 // Reads [begin, end) as one decimal floating-point number; the whole range must be used.
-// A single leading '+' is accepted, blanks are not. Infinities and NaN parse (callers that
-// must not see them test std::isfinite).
+// A single leading '+' is accepted, blanks are not. Infinities and NaN parse, and so does a
+// number too large for a double, as an infinity of its sign (callers that must not see them
+// test std::isfinite); one too small for a double reads as a zero of its sign.
 bool parseWhole(const char* begin, const char* end, double* out);
 
 // Writes the shortest decimal text that reads back to the same double, never with an

@@ -1,36 +1,29 @@
 // Move mode, the volume-nudge step, and the link routines that REAPER's timer calls while
 // their toggles are on.
 #include "modules/handlers.hpp"
+#include "modules/kit/change_count.hpp"
 #include "modules/kit/settings.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace modules::options {
 namespace {
 
-constexpr int kMaxSelectedTracks = 1024;
-
-// What each routine last acted on; zero at load and never reset, so switching a routine off
-// and on again does not make it act by itself.
-int32_t g_trackEditCount = 0;
-int32_t g_cursorSelectionCount = 0;
-int32_t g_timeSelectionCount = 0;
-int32_t g_lastPlayState = 0;
+// The change counts the three selection links last acted on.
+kit::CountGate g_trackEdit;
+kit::CountGate g_cursorSelection;
+kit::CountGate g_timeSelection;
+int32_t g_lastPlayState = 0; // zero at load and never reset, like the gates
 
 void run(int command) { reaper::Main_OnCommand(command, 0); }
-
-bool projectChanged(int32_t& lastSeen) {
-    const int32_t now = reaper::GetProjectStateChangeCount(nullptr);
-    if (now == lastSeen) return false;
-    lastSeen = now;
-    return true;
-}
 
 void deselectAllTracks() {
     const int n = reaper::CountTracks(nullptr);
@@ -74,22 +67,26 @@ void setVolumeNudgeAmount() {
 
 void linkPlayAndEditCursor() {
     reaper::PreventUIRefresh(1);
-    run(40434);
+    kit::movingTheCursor([] { run(40434); });
     reaper::PreventUIRefresh(-1);
 }
 
-void linkEditAndMouseCursor() { run(40513); }
+void linkEditAndMouseCursor() {
+    kit::movingTheCursor([] { run(40513); });
+}
 
 void editInsertionFollowsPlayback() {
     const int32_t state = reaper::GetPlayState();
     if (state == g_lastPlayState) return;
     g_lastPlayState = state;
-    reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false);
+    kit::movingTheCursor([] { reaper::SetEditCurPos(reaper::GetPlayPosition(), false, false); });
 }
 
-void linkTrackAndEditSelection() {
-    if (!projectChanged(g_trackEditCount)) return;
-    reaper::PreventUIRefresh(1);
+namespace {
+
+// The track selection follows the razor areas, else the selected items, and is then applied
+// again in order; `selected` collects every selected track for that.
+void selectTracksOfSelection(std::vector<MediaTrack*>& selected) {
     if (razor_edits::hasRazorEdits()) {
         deselectAllTracks();
         razor_edits::Iterator it{};
@@ -105,23 +102,20 @@ void linkTrackAndEditSelection() {
                 reaper::SetTrackSelected(track, true);
         }
     }
-    MediaTrack* selected[kMaxSelectedTracks];
-    int count = 0;
     const int n = reaper::CountSelectedTracks(nullptr);
-    for (int i = 0; i < n && count < kMaxSelectedTracks; ++i) {
+    for (int i = 0; i < n; ++i) {
         MediaTrack* track = reaper::GetSelectedTrack(nullptr, i);
         if (!track) break;
-        selected[count++] = track;
+        selected.push_back(track);
     }
-    if (count > 0) {
+    if (!selected.empty()) {
         reaper::SetOnlyTrackSelected(selected[0]);
-        for (int i = 0; i < count; ++i) reaper::SetTrackSelected(selected[i], true);
+        for (MediaTrack* track : selected)
+            reaper::SetTrackSelected(track, true);
     }
-    reaper::PreventUIRefresh(-1);
 }
 
-void linkEditCursorWithSelection() {
-    if (!projectChanged(g_cursorSelectionCount)) return;
+void cursorToSelection() {
     double start = 0.0;
     double end = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
@@ -137,8 +131,7 @@ void linkEditCursorWithSelection() {
     }
 }
 
-void linkTimeSelectionToRazorEdits() {
-    if (!projectChanged(g_timeSelectionCount)) return;
+void timeSelectionToSelection() {
     if (razor_edits::hasRazorEdits()) {
         double start = DBL_MAX;
         double end = 0.0;
@@ -155,6 +148,28 @@ void linkTimeSelectionToRazorEdits() {
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
         run(40290);
     }
+}
+
+} // namespace
+
+void linkTrackAndEditSelection() {
+    g_trackEdit.onChange([] {
+        // Room for every track before anything changes: a failed allocation leaves the
+        // selection as it was.
+        std::vector<MediaTrack*> selected;
+        selected.reserve(static_cast<size_t>(std::max(reaper::CountTracks(nullptr), 0)));
+        reaper::PreventUIRefresh(1);
+        selectTracksOfSelection(selected);
+        reaper::PreventUIRefresh(-1);
+    });
+}
+
+void linkEditCursorWithSelection() {
+    g_cursorSelection.onChange([] { kit::movingTheCursor(cursorToSelection); });
+}
+
+void linkTimeSelectionToRazorEdits() {
+    g_timeSelection.onChange(timeSelectionToSelection);
 }
 
 } // namespace modules::options

@@ -1,5 +1,6 @@
 #include "modules/razor_edits.hpp"
 
+#include "modules/kit/text.hpp"
 #include "modules/numbers.hpp"
 #include "reaper/api.hpp"
 
@@ -27,12 +28,11 @@ struct Writer {
     size_t n = 0;
     bool ok = true;
     void put(const char* s, size_t len) {
-        if (!ok || n + len >= cap) {
+        // cap - 1 keeps the room for the NUL.
+        if (!ok || !kit::appendInto(out, cap - 1, n, std::string_view(s, len))) {
             ok = false;
             return;
         }
-        std::memcpy(out + n, s, len);
-        n += len;
         out[n] = '\0';
     }
     void put(char c) { put(&c, 1); }
@@ -64,8 +64,8 @@ void Iterator::advanceToNextTrackWithEdits() {
         const char* text = trackText(tr);
         if (text && text[0]) {
             const size_t n = strnlen(text, sizeof buf);
-            std::memcpy(buf, text, n);
-            len = n;
+            len = 0;
+            kit::appendInto(buf, sizeof buf, len, std::string_view(text, n));
             pos = 0;
             base = 0;
             more = n == sizeof buf && text[n] != '\0';
@@ -84,9 +84,9 @@ std::optional<RazorEdit> Iterator::next() {
         const size_t at = base + from;
         if (!text || strnlen(text, at + 1) <= at) return false;
         const size_t n = strnlen(text + at, sizeof buf);
-        std::memcpy(buf, text + at, n);
+        len = 0;
+        kit::appendInto(buf, sizeof buf, len, std::string_view(text + at, n));
         base = at;
-        len = n;
         pos = 0;
         more = n == sizeof buf && text[at + n] != '\0';
         return true;
@@ -135,10 +135,11 @@ std::optional<RazorEdit> Iterator::next() {
         }
         while (p < len && isSeparator(buf[p])) ++p;
         pos = p;
-        // An area at infinity or NaN must never reach positions: skip it, keep the rest.
+        // An area at infinity or NaN (a number too large for a double included) must never
+        // reach positions: skip it, keep the rest.
         if (!std::isfinite(rec.start) || !std::isfinite(rec.end)) continue;
         if (tok[2].n >= 3 && tok[2].n <= 65 && tok[2].p[0] == '"')
-            std::memcpy(rec.guid, tok[2].p + 1, tok[2].n - 2);
+            kit::intoBuffer(rec.guid, std::string_view(tok[2].p + 1, tok[2].n - 2));
         double v = 0.0;
         if (numbers::parseWhole(tok[3].p, tok[3].p + tok[3].n, &v) && std::isfinite(v))
             rec.top = v;
@@ -187,9 +188,7 @@ void addRazorEditFromTrack(MediaTrack* src, MediaTrack* dst) {
     char source[kTrackTextSize];
     const char* s = trackText(src);
     const size_t sLen = s ? strnlen(s, sizeof source) : 0;
-    if (sLen == 0 || sLen >= sizeof source) return;
-    std::memcpy(source, s, sLen);
-    source[sLen] = '\0';
+    if (sLen == 0 || !kit::intoBuffer(source, std::string_view(s, sLen))) return;
 
     const char* d = trackText(dst);
     const size_t dLen = d ? strnlen(d, kTrackTextSize) : 0;

@@ -3,9 +3,11 @@
 #include "sim_test.hpp"
 
 #include "fake_protools.hpp"
-#include "support.hpp"
+#include "fns.hpp"
 #include "project.hpp"
+#include "support.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gmock/gmock.h>
 
@@ -79,7 +81,11 @@ TEST_F(Import, AllTracksBuildsTheSession) {
     EXPECT_EQ(t[1]->customColor, 0x808080 | 0x1000000);
     EXPECT_EQ(t[2]->customColor, (0x1a | 0x2b << 8 | 0x3c << 16) | 0x1000000);
     // channels, mutes, folders
-    EXPECT_EQ(t[1]->nchan, 1);
+    // A mono track asks for one channel; REAPER keeps two, its fewest.
+    EXPECT_TRUE(std::any_of(host.calls.begin(), host.calls.end(), [&](const sim::Call& c) {
+        return c.args == sim::argsOf(t[1]->handle(), "I_NCHAN", 1.0);
+    }));
+    EXPECT_EQ(t[1]->nchan, 2);
     EXPECT_EQ(t[2]->nchan, 2);
     EXPECT_EQ(t[4]->mute, 1); // inactive in Pro Tools
     EXPECT_EQ(t[1]->mute, 0);

@@ -124,6 +124,66 @@ TEST_F(TrackListTest, FlagsAndAttributeFallbacks) {
     EXPECT_EQ(t[2].id, "t-3");
 }
 
+// Pro Tools puts an entry's kind, format, flags and folder beside its name or inside
+// "track_attributes"; the records come out the same either way.
+TEST_F(TrackListTest, FakeSessionReadsAlikeInBothShapes) {
+    auto ptTrack = [](std::string name, std::string type, std::string format, bool muted,
+                      bool inactive, bool selected, std::string parent) {
+        fakept::Track t;
+        t.name = std::move(name);
+        t.id = "id-" + t.name;
+        t.type = std::move(type);
+        t.format = std::move(format);
+        t.muted = muted;
+        t.inactive = inactive;
+        t.selected = selected;
+        t.parentFolderId = std::move(parent);
+        return t;
+    };
+    struct Want {
+        const char* name;
+        bool stereo, muted, inactive, selected, folder;
+        const char* parent;
+    };
+    const std::vector<Want> want = {
+        {"Dx", false, true, false, true, false, ""},
+        {"Mx", true, false, true, false, false, "id-F"},
+        {"F", false, false, false, false, true, ""},
+    };
+    for (const auto shape : {fakept::TrackShape::Flat, fakept::TrackShape::Attributes}) {
+        SCOPED_TRACE(shape == fakept::TrackShape::Flat ? "flat" : "attributes");
+        fake->withModel([&](fakept::Model& m) {
+            m.tracks = {ptTrack("Dx", "TT_Audio", "TF_Mono", true, false, true, ""),
+                        ptTrack("Mx", "TT_Audio", "TF_Stereo", false, true, false, "id-F"),
+                        ptTrack("Master", "TT_Master", "TF_Stereo", false, false, true, ""),
+                        ptTrack("F", "TT_BasicFolder", "TF_Mono", false, false, false, "")};
+            for (auto& t : m.tracks)
+                t.shape = shape;
+        });
+        for (bool selectedOnly : {false, true}) {
+            auto listed = getTrackList(arena, selectedOnly);
+            ASSERT_TRUE(std::holds_alternative<TrackList>(listed));
+            const TrackList& t = std::get<TrackList>(listed);
+            std::vector<Want> expected;
+            for (const Want& w : want)
+                if (!selectedOnly || w.selected) expected.push_back(w);
+            ASSERT_EQ(t.size(), expected.size()) << selectedOnly;
+            for (size_t i = 0; i < t.size(); ++i) {
+                SCOPED_TRACE(expected[i].name);
+                EXPECT_EQ(t[i].name, expected[i].name);
+                EXPECT_EQ(t[i].id, "id-" + std::string(expected[i].name));
+                EXPECT_EQ(t[i].color, "#ff808080");
+                EXPECT_EQ(*t[i].stereo, expected[i].stereo);
+                EXPECT_EQ(*t[i].muted, expected[i].muted);
+                EXPECT_EQ(*t[i].inactive, expected[i].inactive);
+                EXPECT_EQ(*t[i].selected, expected[i].selected);
+                EXPECT_EQ(*t[i].folder, expected[i].folder);
+                EXPECT_EQ(t[i].parent_folder_id, expected[i].parent);
+            }
+        }
+    }
+}
+
 TEST_F(TrackListTest, EmptyListsAndFailures) {
     for (const char* reply : {R"({"track_list":null})", R"({})", R"({"track_list":[]})"}) {
         SCOPED_TRACE(reply);

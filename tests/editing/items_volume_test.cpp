@@ -51,6 +51,8 @@ const NudgeCase kCases[] = {
     {"EmptyIsThree", std::string(""), "VX_NUDGEVOLUP", 63, 0, 3},
     {"InfinityIsThree", std::string("inf"), "VX_NUDGEVOLUP", 63, 0, 3},
     {"NaNIsThree", std::string("nan"), "VX_NUDGEVOLDOWN", 63, 0, -3},
+    {"TooLargeForADoubleIsThree", std::string("1e999"), "VX_NUDGEVOLUP", 63, 0, 3},
+    {"TooSmallForADoubleIsZero", std::string("1e-400"), "VX_NUDGEVOLUP", 63, -6, -6},
     {"MouseAt64GoesUp", std::nullopt, "VX_NUDGEVOLMOUSE", 64, 0, 3},
     {"MouseAt63GoesDown", std::nullopt, "VX_NUDGEVOLMOUSE", 63, 0, -3},
     {"MouseAt0GoesDown", std::string("1"), "VX_NUDGEVOLMOUSE", 0, 0, -1},

@@ -2,6 +2,7 @@
 #include "modules/numbers.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
@@ -67,11 +68,23 @@ TEST(NumberText, ParseWhole) {
         bool ok;
         double v;
     } cases[] = {
-        {"3", true, 3},       {"-2", true, -2},      {"+1.5", true, 1.5}, {"0.25", true, 0.25},
-        {"1e2", true, 100},   {".5", true, 0.5},     {"", false, 0},      {"+", false, 0},
-        {" 3", false, 0},     {"3 ", false, 0},      {"3x", false, 0},    {"abc", false, 0},
-        {"+-1", false, 0},    {"--1", false, 0},     {"1,5", false, 0},   {"0x10", false, 0},
-        {"1e999", false, 0},
+        {"3", true, 3},
+        {"-2", true, -2},
+        {"+1.5", true, 1.5},
+        {"0.25", true, 0.25},
+        {"1e2", true, 100},
+        {".5", true, 0.5},
+        {"", false, 0},
+        {"+", false, 0},
+        {" 3", false, 0},
+        {"3 ", false, 0},
+        {"3x", false, 0},
+        {"abc", false, 0},
+        {"+-1", false, 0},
+        {"--1", false, 0},
+        {"1,5", false, 0},
+        {"0x10", false, 0},
+        {"1e999", true, std::numeric_limits<double>::infinity()},
     };
     for (const auto& c : cases) {
         double v = -99;
@@ -84,6 +97,50 @@ TEST(NumberText, ParseWhole) {
     const char* inf = "inf";
     EXPECT_TRUE(num::parseWhole(inf, inf + 3, &v));
     EXPECT_TRUE(std::isinf(v)) << "callers test finiteness themselves";
+}
+
+// Numbers beyond a double read as strtod reads them in the C locale: too large is an
+// infinity, too small a zero, each of its sign; the neighbours in range stay exact.
+TEST(NumberText, OutOfRangeReadsAsInfinityOrZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        const char* text;
+        double v;
+    } cases[] = {
+        {"1e999", inf},
+        {"-1e999", -inf},
+        {"+1e999", inf},
+        {"1E+999", inf},
+        {"1.8e308", inf},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1e99999999999999999999", inf},
+        {"123456789012345678901234567890e300", inf},
+        {"0.000001e309", 1e303},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {".5e-400", 0.0},
+        {"0.000000000000000000000000000000001e-300", 0.0},
+        {"1e-99999999999999999999", 0.0},
+        {"2e-324", 0.0},
+        {"3e-324", 5e-324},
+        {"100000000000000000000000e-330", 1e-307},
+        {"0e999", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -99;
+        ASSERT_TRUE(num::parseWhole(c.text, c.text + std::strlen(c.text), &v));
+        EXPECT_EQ(v, c.v);
+        EXPECT_EQ(std::signbit(v), std::signbit(c.v));
+        const double libc = std::strtod(c.text, nullptr);
+        EXPECT_EQ(v, libc);
+        EXPECT_EQ(std::signbit(v), std::signbit(libc));
+    }
+    for (const char* bad : {"1e999x", "1e-400 ", "-", "1e", "e999"}) {
+        double v = -99;
+        EXPECT_FALSE(num::parseWhole(bad, bad + std::strlen(bad), &v)) << bad;
+        EXPECT_EQ(v, -99) << bad;
+    }
 }
 
 } // namespace

@@ -131,8 +131,18 @@ TEST_F(Editing, StateOnlyTogglesChangeOnlyTheirState) {
 
 // ---- link routines
 
-class Links : public Editing {
+// Every link test runs with the change count in both of the sim's modes: as REAPER counts
+// (each change of a selection flag and each cursor move) and by the net change.
+class Links : public Editing, public ::testing::WithParamInterface<sim::CountMode> {
   protected:
+    void SetUp() override {
+        Editing::SetUp();
+        host.model->countMode = GetParam();
+    }
+    void freshHost() {
+        Editing::freshHost();
+        host.model->countMode = GetParam();
+    }
     void on(const char* id) {
         host.runAction(id);
         ASSERT_EQ(host.toggleState(id), 1);
@@ -154,7 +164,7 @@ class Links : public Editing {
     }
 };
 
-TEST_F(Links, PlayAndEditCursorRunsEveryTickBetweenGuards) {
+TEST_P(Links, PlayAndEditCursorRunsEveryTickBetweenGuards) {
     on("VX_LINKPLAYEDIT");
     project().playState = 1;
     project().playPosition = 4.5;
@@ -165,7 +175,7 @@ TEST_F(Links, PlayAndEditCursorRunsEveryTickBetweenGuards) {
     EXPECT_THAT(project().undo, IsEmpty());
 }
 
-TEST_F(Links, EditAndMouseCursorRunsEveryTick) {
+TEST_P(Links, EditAndMouseCursorRunsEveryTick) {
     sim::Track& t = addTrack();
     on("VX_LINKEDITANDMOUSE");
     host.model->moveMouseTo(t, 2.0);
@@ -177,7 +187,7 @@ TEST_F(Links, EditAndMouseCursorRunsEveryTick) {
     EXPECT_THAT(commands(), ElementsAre(40513, 40513));
 }
 
-TEST_F(Links, EditInsertionFollowsPlaybackOnlyWhenThePlayStateChanges) {
+TEST_P(Links, EditInsertionFollowsPlaybackOnlyWhenThePlayStateChanges) {
     on("VX_EDITINSERTION");
     project().cursor = 1.0;
     host.tick(); // stopped, as at load: nothing
@@ -198,7 +208,7 @@ TEST_F(Links, EditInsertionFollowsPlaybackOnlyWhenThePlayStateChanges) {
     EXPECT_EQ(project().cursor, 6.0);
 }
 
-TEST_F(Links, TrackSelectionFollowsRazorEditsIncludingEnvelopeAreas) {
+TEST_P(Links, TrackSelectionFollowsRazorEditsIncludingEnvelopeAreas) {
     auto t = fourTracks();
     t[0]->selected = t[2]->selected = true;
     on("VX_LINKTRACKEDIT");
@@ -208,7 +218,7 @@ TEST_F(Links, TrackSelectionFollowsRazorEditsIncludingEnvelopeAreas) {
     EXPECT_THAT(selectedTrackIndexes(), ElementsAre(1, 3)) << view();
 }
 
-TEST_F(Links, TrackSelectionFollowsSelectedItemsWithoutRazorEdits) {
+TEST_P(Links, TrackSelectionFollowsSelectedItemsWithoutRazorEdits) {
     auto t = fourTracks();
     t[1]->selected = true;
     on("VX_LINKTRACKEDIT");
@@ -219,7 +229,7 @@ TEST_F(Links, TrackSelectionFollowsSelectedItemsWithoutRazorEdits) {
     EXPECT_THAT(selectedTrackIndexes(), ElementsAre(0, 2)) << view();
 }
 
-TEST_F(Links, TrackSelectionWithNothingToFollowIsReappliedUnchanged) {
+TEST_P(Links, TrackSelectionWithNothingToFollowIsReappliedUnchanged) {
     auto t = fourTracks();
     t[1]->selected = t[3]->selected = true;
     on("VX_LINKTRACKEDIT");
@@ -231,7 +241,7 @@ TEST_F(Links, TrackSelectionWithNothingToFollowIsReappliedUnchanged) {
     EXPECT_EQ(callsTo("PreventUIRefresh").size(), 2u);
 }
 
-TEST_F(Links, CountedRoutinesActOnlyWhenTheChangeCountMoves) {
+TEST_P(Links, CountedRoutinesActOnlyWhenTheChangeCountMoves) {
     for (const char* id :
          {"VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION", "VX_LINKRAZOR2TIMESEL"}) {
         SCOPED_TRACE(id);
@@ -244,9 +254,15 @@ TEST_F(Links, CountedRoutinesActOnlyWhenTheChangeCountMoves) {
         EXPECT_EQ(host.callNames(), std::vector<std::string>{"GetProjectStateChangeCount"});
 
         project().changed();
+        const int before = project().changeCount;
         host.tick();
         EXPECT_GT(host.calls.size(), 1u) << "acts after a change";
-        host.tick(); // settles on what it changed itself
+        if (GetParam() == sim::CountMode::EveryChange) {
+            EXPECT_GT(project().changeCount, before) << "it changed the project itself";
+        }
+        clearLogs();
+        host.tick(); // its own changes do not wake it
+        EXPECT_EQ(host.callNames(), std::vector<std::string>{"GetProjectStateChangeCount"});
         clearLogs();
         host.tick(2);
         EXPECT_EQ(host.callNames(), (std::vector<std::string>{"GetProjectStateChangeCount",
@@ -261,7 +277,7 @@ TEST_F(Links, CountedRoutinesActOnlyWhenTheChangeCountMoves) {
     }
 }
 
-TEST_F(Links, EditCursorGoesToTheStartOfTheSelection) {
+TEST_P(Links, EditCursorGoesToTheStartOfTheSelection) {
     struct {
         const char* name;
         bool timeSelection, razor, items;
@@ -295,7 +311,7 @@ TEST_F(Links, EditCursorGoesToTheStartOfTheSelection) {
     }
 }
 
-TEST_F(Links, TimeSelectionSpansAllRazorAreas) {
+TEST_P(Links, TimeSelectionSpansAllRazorAreas) {
     auto t = fourTracks();
     project().loop = {10, 20};
     on("VX_LINKRAZOR2TIMESEL");
@@ -309,7 +325,7 @@ TEST_F(Links, TimeSelectionSpansAllRazorAreas) {
     EXPECT_THAT(callsTo("GetSet_LoopTimeRange2"), ElementsAre("null, true, false, 2, 7, true"));
 }
 
-TEST_F(Links, TimeSelectionFollowsSelectedItemsWithoutRazorEdits) {
+TEST_P(Links, TimeSelectionFollowsSelectedItemsWithoutRazorEdits) {
     auto t = fourTracks();
     on("VX_LINKRAZOR2TIMESEL");
     t[1]->items[0]->selected = true; // 2-4
@@ -321,7 +337,7 @@ TEST_F(Links, TimeSelectionFollowsSelectedItemsWithoutRazorEdits) {
     EXPECT_EQ(project().timeSelection.end, 6.0);
 }
 
-TEST_F(Links, TimeSelectionStaysWhenNoAreaCanBeRead) {
+TEST_P(Links, TimeSelectionStaysWhenNoAreaCanBeRead) {
     auto t = fourTracks();
     project().timeSelection = {1, 2};
     on("VX_LINKRAZOR2TIMESEL");
@@ -333,7 +349,7 @@ TEST_F(Links, TimeSelectionStaysWhenNoAreaCanBeRead) {
     EXPECT_THAT(commands(), IsEmpty());
 }
 
-TEST_F(Links, AllRoutinesTogetherMakeNoUndoPoint) {
+TEST_P(Links, AllRoutinesTogetherMakeNoUndoPoint) {
     auto t = fourTracks();
     for (const char* id : {"VX_LINKPLAYEDIT", "VX_EDITINSERTION", "VX_LINKEDITANDMOUSE",
                            "VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION",
@@ -347,5 +363,152 @@ TEST_F(Links, AllRoutinesTogetherMakeNoUndoPoint) {
     EXPECT_EQ(project().timeSelection.end, 3.0);
     EXPECT_THAT(selectedTrackIndexes(), ElementsAre(1));
 }
+
+TEST_P(Links, TrackSelectionKeepsEveryOneOf1100SelectedTracks) {
+    enum Source { Nothing, Razor, Items };
+    for (Source source : {Nothing, Razor, Items}) {
+        SCOPED_TRACE(source);
+        freshHost();
+        // 1,200 tracks; the 1,100 that the selection ends with are all but every twelfth.
+        std::vector<int> want;
+        for (int i = 0; i < 1200; ++i) {
+            sim::Track& t = addTrack();
+            sim::Item& item = t.addItem(1, 1);
+            const bool chosen = i % 12 != 5;
+            if (chosen) want.push_back(i);
+            if (source == Nothing) t.selected = chosen;
+            if (source == Razor) {
+                t.selected = !chosen; // the areas decide, not the old selection
+                if (chosen) t.setRazor("1 2 \"\" 0 1");
+            }
+            if (source == Items) item.selected = chosen;
+        }
+        ASSERT_EQ(want.size(), 1100u);
+        on("VX_LINKTRACKEDIT");
+        project().changed();
+        host.tick();
+        EXPECT_THAT(selectedTrackIndexes(), ElementsAreArray(want));
+        EXPECT_EQ(callsTo("SetOnlyTrackSelected").size(), 1u);
+    }
+}
+
+TEST_P(Links, RazorNumbersBeyondADoubleSkipOnlyTheirArea) {
+    // On track 2 the first area starts past any double and is skipped alone; on track 3 a
+    // start too small for a double reads as 0.
+    struct {
+        const char* id;
+        double cursor, start, end;
+    } cases[] = {
+        {"VX_LINKRAZOR2TIMESEL", 9, 0, 7},
+        {"VX_LINKCURSORTOSELECTION", 3, 0, 0},
+        {"VX_LINKTRACKEDIT", 9, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        freshHost();
+        auto t = fourTracks();
+        project().cursor = 9;
+        host.runAction(c.id);
+        t[1]->setRazor("1e999 5 \"\" 0 1,3 4 \"\" 0 1,inf 1 \"\" 0 1,4 7 \"\" 0 1");
+        t[2]->setRazor("1e-400 2 \"\" 0 1");
+        host.tick();
+        EXPECT_EQ(project().cursor, c.cursor) << view();
+        EXPECT_EQ(project().timeSelection.start, c.start);
+        EXPECT_EQ(project().timeSelection.end, c.end);
+        if (std::string(c.id) == "VX_LINKTRACKEDIT") {
+            EXPECT_THAT(selectedTrackIndexes(), ElementsAre(1, 2));
+        }
+    }
+}
+
+// Several links at once during playback, the transport moving on between ticks: after a
+// change each acts, within a few ticks they are quiet again, and from then on no tick moves
+// the play position or acts on what the links did themselves.
+TEST_P(Links, SeveralLinksDuringPlaybackSettleAndNeverHoldThePlayPosition) {
+    struct {
+        const char* name;
+        std::vector<const char*> ids; // in the order they are switched on: the timer order
+        bool cursorFollowsPlay;
+    } sets[] = {
+        {"PlayLinkFirst",
+         {"VX_LINKPLAYEDIT", "VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION",
+          "VX_LINKRAZOR2TIMESEL"},
+         true},
+        {"PlayLinkLast",
+         {"VX_LINKRAZOR2TIMESEL", "VX_LINKCURSORTOSELECTION", "VX_LINKTRACKEDIT",
+          "VX_LINKPLAYEDIT"},
+         true},
+        {"MouseLink",
+         {"VX_LINKCURSORTOSELECTION", "VX_LINKEDITANDMOUSE", "VX_LINKTRACKEDIT",
+          "VX_LINKRAZOR2TIMESEL"},
+         false},
+        {"AllSix",
+         {"VX_LINKTRACKEDIT", "VX_LINKPLAYEDIT", "VX_EDITINSERTION", "VX_LINKCURSORTOSELECTION",
+          "VX_LINKEDITANDMOUSE", "VX_LINKRAZOR2TIMESEL"},
+         false},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        freshHost();
+        auto t = fourTracks();
+        host.model->moveMouseTo(*t[3], 30.0);
+        project().playState = 1;
+        project().playPosition = 0.0;
+        for (const char* id : set.ids)
+            on(id);
+
+        // One tick with the transport 0.25 s further.
+        auto tick = [&] {
+            clearLogs();
+            project().playPosition += 0.25;
+            const double played = project().playPosition;
+            host.tick();
+            return played;
+        };
+        auto quietFor = [&](int ticks) {
+            for (int i = 0; i < ticks; ++i) {
+                SCOPED_TRACE("quiet tick " + std::to_string(i + 1));
+                const double played = tick();
+                EXPECT_EQ(project().playPosition, played) << "the play position was moved";
+                if (set.cursorFollowsPlay) {
+                    EXPECT_EQ(project().cursor, played);
+                }
+                for (int c : commands())
+                    EXPECT_TRUE(c == 40434 || c == 40513) << c;
+                for (const char* fn : {"GetSet_LoopTimeRange2", "SetOnlyTrackSelected",
+                                       "SetTrackSelected", "GetTrack", "SetEditCurPos"})
+                    EXPECT_THAT(callsTo(fn), IsEmpty()) << fn;
+            }
+        };
+        auto settle = [&] {
+            for (int i = 0; i < 3; ++i)
+                tick();
+            quietFor(12);
+        };
+
+        t[1]->setRazor("4 6 \"\" 0 1");
+        t[2]->setRazor("5 8 \"\" 0 1");
+        tick();
+        EXPECT_EQ(project().timeSelection.start, 4.0) << view();
+        EXPECT_EQ(project().timeSelection.end, 8.0);
+        EXPECT_THAT(selectedTrackIndexes(), ElementsAre(1, 2));
+        settle();
+
+        // A change while playing: the links act on it once more, then are quiet again.
+        t[3]->setRazor("2 3 \"\" 0 1");
+        tick();
+        EXPECT_EQ(project().timeSelection.start, 2.0) << view();
+        EXPECT_THAT(selectedTrackIndexes(), ElementsAre(1, 2, 3));
+        settle();
+        EXPECT_THAT(project().undo, IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CountModes, Links,
+                         ::testing::Values(sim::CountMode::Net, sim::CountMode::EveryChange),
+                         [](const auto& info) {
+                             return std::string(info.param == sim::CountMode::Net ? "Net"
+                                                                                  : "EveryChange");
+                         });
 
 } // namespace

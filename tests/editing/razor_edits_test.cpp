@@ -60,6 +60,27 @@ class Razor : public sim::SimTest {
     }
 };
 
+// The writers' tests run with the host keeping a written text verbatim and with it writing the
+// areas back as REAPER does; held() is what a track holds once the plug-in wrote a text.
+class RazorWrite : public Razor, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        Razor::SetUp();
+        host.model->razorVerbatim = GetParam();
+    }
+    void restart() {
+        host.restart();
+        host.model->razorVerbatim = GetParam();
+    }
+    std::string held(const std::string& text) const {
+        return GetParam() ? text : sim::razorAsReaperWrites(text);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Host, RazorWrite, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? "Verbatim" : "AsReaperWrites";
+});
+
 struct ReadCase {
     const char* name;
     std::vector<std::string> texts; // one per track
@@ -87,9 +108,7 @@ const ReadCase kReadCases[] = {
     {"BadEndAbandonsTheRestOfTheTrack",
      {"1 2 \"\" 0 1,3 4x \"\" 0 1,5 6 \"\" 0 1", "7 8 \"\" 0 1"},
      {{0, 1, 2, "", 0, 1}, {1, 7, 8, "", 0, 1}}},
-    {"MissingFieldsAtTheEnd",
-     {"1 2 \"\" 0 1,3 4 \"\" 0", "5 6"},
-     {{0, 1, 2, "", 0, 1}}},
+    {"MissingFieldsAtTheEnd", {"1 2 \"\" 0 1,3 4 \"\" 0", "5 6"}, {{0, 1, 2, "", 0, 1}}},
     {"TopAndBottomThatDoNotParse", {"1 2 \"\" top bottom"}, {{0, 1, 2, "", 0, 1}}},
     {"UnquotedGuidIsEmpty", {"1 2 guid 0.5 0.75"}, {{0, 1, 2, "", 0.5, 0.75}}},
     {"GuidBetweenFirstAndLastByteWhateverItIs",
@@ -98,18 +117,26 @@ const ReadCase kReadCases[] = {
     {"GuidOf63IsKept63Plus1IsDropped",
      {"1 2 \"" + std::string(63, 'g') + "\" 0 1,3 4 \"" + std::string(64, 'h') + "\" 0 1"},
      {{0, 1, 2, std::string(63, 'g'), 0, 1}, {0, 3, 4, "", 0, 1}}},
-    {"SignsAndIntegers",
-     {"-1.5 +2 \"\" -0 1e0"},
-     {{0, -1.5, 2, "", 0, 1}}},
+    {"SignsAndIntegers", {"-1.5 +2 \"\" -0 1e0"}, {{0, -1.5, 2, "", 0, 1}}},
     {"TabIsNotASeparator", {"1\t2 \"\" 0 1", "3 4 \"\" 0 1"}, {{1, 3, 4, "", 0, 1}}},
     // Ruling on non-finite numbers: such an area never reaches the caller; the rest stays.
     {"NonFiniteAreasAreSkipped",
      {"inf 2 \"\" 0 1,1 nan \"\" 0 1,-infinity 0 \"\" 0 1,3 4 \"\" 0 1"},
      {{0, 3, 4, "", 0, 1}}},
     {"NonFiniteTopAndBottomFallBack", {"1 2 \"\" nan inf"}, {{0, 1, 2, "", 0, 1}}},
-    {"OutOfRangeNumberIsUnparsable",
-     {"1e999 2 \"\" 0 1,3 4 \"\" 0 1", "5 6 \"\" 0 1"},
-     {{1, 5, 6, "", 0, 1}}},
+    // A number too large for a double is an infinity: it skips only its own area.
+    {"TooLargeSkipsOnlyItsArea",
+     {"1e999 2 \"\" 0 1,3 4 \"\" 0 1,1 -1E+999 \"\" 0 1,5 1e400 \"\" 0 1,6 7 \"\" 0 1",
+      "5 6 \"\" 0 1"},
+     {{0, 3, 4, "", 0, 1}, {0, 6, 7, "", 0, 1}, {1, 5, 6, "", 0, 1}}},
+    {"InfinityAndTooLargeAlike",
+     {"inf 2 \"\" 0 1,3 4 \"\" 0 1", "1e999 2 \"\" 0 1,3 4 \"\" 0 1"},
+     {{0, 3, 4, "", 0, 1}, {1, 3, 4, "", 0, 1}}},
+    {"TooLargeTopAndBottomFallBack", {"1 2 \"\" 1e999 -1e999"}, {{0, 1, 2, "", 0, 1}}},
+    // One too small reads as zero.
+    {"TooSmallReadsAsZero",
+     {"1e-400 2 \"\" 0.5 1,-1e-400 1e-330 \"\" 1e-400 2e-999", "3e-324 1 \"\" 0 1"},
+     {{0, 0, 2, "", 0.5, 1}, {0, -0.0, 0, "", 0, 0}, {1, 5e-324, 1, "", 0, 1}}},
 };
 
 class RazorRead : public Razor, public ::testing::WithParamInterface<ReadCase> {};
@@ -245,30 +272,36 @@ TEST_F(Razor, ItemOverlapReadsPositionAndLength) {
 
 // ---- apply
 
-TEST_F(Razor, ApplyWritesTheAreaInShortestForm) {
+TEST_P(RazorWrite, ApplyWritesTheAreaInShortestForm) {
     auto t = tracks({""});
     re::RazorEdit{t[0]->handle(), 1.5, 3.0}.apply();
-    EXPECT_EQ(*t[0]->razor, "1.5 3 \"\" 0 1");
+    EXPECT_EQ(*t[0]->razor, held("1.5 3 \"\" 0 1"));
     re::RazorEdit env{t[0]->handle(), 0.1 + 0.2, 1e21, 0.25, 0.5};
     std::strcpy(env.guid, kGuid.c_str());
     env.apply();
-    EXPECT_EQ(*t[0]->razor, "0.30000000000000004 1000000000000000000000 \"" + kGuid +
-                                "\" 0.25 0.5,1.5 3 \"\" 0 1")
+    EXPECT_EQ(*t[0]->razor, held("0.30000000000000004 1000000000000000000000 \"" + kGuid +
+                                 "\" 0.25 0.5,1.5 3 \"\" 0 1"))
         << "the new area comes first, the old text follows unchanged";
 }
 
-TEST_F(Razor, ApplyThenReadGivesTheSameArea) {
+TEST_P(RazorWrite, ApplyThenReadGivesTheSameArea) {
     const double values[][4] = {{0, 1, 0, 1},          {1e-7, 2.5e-7, 0.1, 0.9},
                                 {-0.0, 2.5e-100, -0.0, 1}, {123456.789, 1e15 + 0.5, 0, 1},
                                 {1.0 / 3, 2.0 / 3, 1.0 / 7, 6.0 / 7}};
     for (const auto& v : values) {
-        host.restart();
+        restart();
         ASSERT_TRUE(sim::bindInProcess(host));
         auto t = tracks({""});
         re::RazorEdit{t[0]->handle(), v[0], v[1], v[2], v[3]}.apply();
         const auto got = readAll();
         ASSERT_EQ(got.size(), 1u) << *t[0]->razor;
-        EXPECT_EQ(got[0], (Area{0, v[0], v[1], "", v[2], v[3]})) << *t[0]->razor;
+        if (GetParam()) {
+            EXPECT_EQ(got[0], (Area{0, v[0], v[1], "", v[2], v[3]})) << *t[0]->razor;
+        } else { // held with 14 digits after the point
+            const double got4[] = {got[0].start, got[0].end, got[0].top, got[0].bottom};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(got4[k], v[k], 1e-14) << *t[0]->razor;
+        }
         EXPECT_EQ(t[0]->razor->find('e'), std::string::npos) << "no exponent: " << *t[0]->razor;
     }
 }
@@ -306,25 +339,25 @@ TEST_F(Razor, ApplyWritesNothingItCannotWriteWhole) {
     }
 }
 
-TEST_F(Razor, ApplyJoinLimit) {
+TEST_P(RazorWrite, ApplyJoinLimit) {
     // The joined text and its NUL must fit in 5000 bytes; otherwise the track keeps its text.
     const std::string area = "1 2 \"\" 0 1"; // 10 bytes
     for (size_t old : {100u, 4988u, 4989u, 4990u, 6000u, 20000u}) {
         SCOPED_TRACE(old);
-        host.restart();
+        restart();
         ASSERT_TRUE(sim::bindInProcess(host));
         const std::string text = std::string(old - 10, '0') + "3 4 \"\" 0 1";
         ASSERT_EQ(text.size(), old);
         auto t = tracks({text});
         re::RazorEdit{t[0]->handle(), 1, 2}.apply();
         if (area.size() + 1 + old + 1 <= 5000)
-            EXPECT_EQ(*t[0]->razor, area + "," + text);
+            EXPECT_EQ(*t[0]->razor, held(area + "," + text));
         else
             EXPECT_EQ(*t[0]->razor, text);
     }
 }
 
-TEST_F(Razor, ApplyReplacesTheHostBuffer) {
+TEST_P(RazorWrite, ApplyReplacesTheHostBuffer) {
     auto t = tracks({""});
     const char* before = re::trackText(t[0]->handle());
     re::RazorEdit{t[0]->handle(), 1, 2}.apply();
@@ -334,7 +367,7 @@ TEST_F(Razor, ApplyReplacesTheHostBuffer) {
 
 // ---- addRazorEditFromTrack
 
-TEST_F(Razor, CopyAreasBetweenTracks) {
+TEST_P(RazorWrite, CopyAreasBetweenTracks) {
     const std::string big(5000, '1');
     struct {
         const char* name;
@@ -351,19 +384,19 @@ TEST_F(Razor, CopyAreasBetweenTracks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host.restart();
+        restart();
         ASSERT_TRUE(sim::bindInProcess(host));
         auto t = tracks({c.src, c.dst});
         re::addRazorEditFromTrack(t[0]->handle(), t[1]->handle());
-        EXPECT_EQ(*t[1]->razor, c.want);
+        EXPECT_EQ(*t[1]->razor, c.want == c.dst ? c.dst : held(c.want)); // unchanged: unwritten
         EXPECT_EQ(*t[0]->razor, c.src);
     }
 }
 
-TEST_F(Razor, CopyOntoItself) {
+TEST_P(RazorWrite, CopyOntoItself) {
     auto t = tracks({"1 2 \"\" 0 1"});
     re::addRazorEditFromTrack(t[0]->handle(), t[0]->handle());
-    EXPECT_EQ(*t[0]->razor, "1 2 \"\" 0 1,1 2 \"\" 0 1");
+    EXPECT_EQ(*t[0]->razor, held("1 2 \"\" 0 1,1 2 \"\" 0 1"));
 }
 
 } // namespace

@@ -137,6 +137,52 @@ TEST_F(SmartFadeTracks, MissingConfigVariablesFallBackTo42ms) {
     EXPECT_EQ(it.fadeOut, 0.042);
 }
 
+TEST_F(SmartFadeTracks, ConfigLengthsAreReadOnlyWhenTheyAreDoubles) {
+    // Two touching items: F shows in the fade-ins and the last fade-out, X in the first
+    // fade-out. A variable of any other size is not read through the pointer: 42 ms instead.
+    enum Type { Double, Int, Float, LongDouble };
+    struct {
+        const char* name;
+        Type fadeType, crossfadeType;
+        double wantF, wantX;
+    } cases[] = {
+        {"BothDoubles", Double, Double, 0.05, 0.02},
+        {"FadeLengthAnInt", Int, Double, 0.042, 0.02},
+        {"CrossfadeLengthAFloat", Double, Float, 0.05, 0.042},
+        {"BothLongerThanADouble", LongDouble, LongDouble, 0.042, 0.042},
+    };
+    auto hold = [&](const char* name, Type type, double v) {
+        switch (type) {
+        case Double:
+            host.model->configVars[name] = v;
+            break;
+        case Int:
+            host.model->setConfigVarOf<int>(name, 25);
+            break;
+        case Float:
+            host.model->setConfigVarOf<float>(name, static_cast<float>(v));
+            break;
+        case LongDouble:
+            host.model->setConfigVarOf<long double>(name, v);
+            break;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        hold("deffadelen", c.fadeType, 0.05);
+        hold("defsplitxfadelen", c.crossfadeType, 0.02);
+        sim::Track& t = addTrack();
+        sim::Item& a = selected(t, 0);
+        sim::Item& b = selected(t, 1);
+        host.runAction("VX_SMARTFADE");
+        EXPECT_EQ(a.fadeIn, c.wantF);
+        EXPECT_EQ(a.fadeOut, c.wantX);
+        EXPECT_EQ(b.fadeIn, c.wantF);
+        EXPECT_EQ(b.fadeOut, c.wantF);
+    }
+}
+
 TEST_F(SmartFadeTracks, NoSelectionMakesAnEmptyUndoPoint) {
     addTrack().addItem(0, 1);
     host.runAction("VX_SMARTFADE");
@@ -145,16 +191,28 @@ TEST_F(SmartFadeTracks, NoSelectionMakesAnEmptyUndoPoint) {
     EXPECT_EQ(project().undo[0].changesInside, 0);
 }
 
-TEST_F(SmartFadeTracks, AtMost1024ItemsPerTrack) {
+TEST_F(SmartFadeTracks, EverySelectedItemOfALongTrack) {
+    // 5,000 selected items overlapping their neighbours by 0.25 s: every inner edge is a
+    // crossfade, so an item left out or a neighbour lost shows as a default fade.
     host.model->configVars["deffadelen"] = 0.05;
     sim::Track& t = addTrack();
-    for (int i = 0; i < 1026; ++i) selected(t, i * 1.0); // touching: crossfade length
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        t.addItem(i * 1.0, 1.25).selected = true;
     host.runAction("VX_SMARTFADE");
-    EXPECT_EQ(t.items[1022]->fadeOut, 0.01) << "has a neighbour";
-    EXPECT_EQ(t.items[1023]->fadeOut, 0.05) << "the last one handled has none";
-    EXPECT_EQ(t.items[1023]->fadeIn, 0.05);
-    EXPECT_EQ(t.items[1024]->fadeIn, 0.0) << "later ones are not handled";
-    EXPECT_EQ(t.items[1025]->fadeOut, 0.0);
+    ASSERT_EQ(t.items.size(), static_cast<size_t>(n));
+    int wrong = 0;
+    for (int i = 0; i < n; ++i) {
+        const sim::Item& it = *t.items[i];
+        const double in = i == 0 ? 0.05 : 0.25;
+        const double out = i == n - 1 ? 0.05 : 0.25;
+        if (it.fadeIn != in || it.fadeOut != out) {
+            if (++wrong <= 5)
+                ADD_FAILURE() << "item " << i << ": fades " << it.fadeIn << " / " << it.fadeOut;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(project().undo.size(), 1u);
 }
 
 TEST_F(SmartFadeTracks, CentreAndTrimOptionsChangeNothing) {

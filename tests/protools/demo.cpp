@@ -13,6 +13,7 @@ void seedDemoSession(FakeProTools& fake) {
         m.tracks = {track("Dialog", "t-1"), track("Music", "t-2"), track("FX", "t-3")};
         m.tracks[0].selected = true;
         m.tracks[1].format = "TF_Stereo";
+        m.tracks[1].shape = TrackShape::Attributes; // Pro Tools answers in both shapes
         m.tracks[2].muted = true;
         m.inTime = "01:00:10:00";
         m.outTime = "01:00:12:00";

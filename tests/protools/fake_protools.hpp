@@ -59,6 +59,10 @@ struct Answer {
 // entry's "command_error_message" out.
 std::string errorJson(const std::vector<std::optional<std::string>>& messages);
 
+// Where a track-list entry carries its type, format, flags and parent folder: beside its
+// name, or inside "track_attributes". Pro Tools answers in both shapes.
+enum class TrackShape { Flat, Attributes };
+
 // The small Pro Tools session that the default answers come from.
 struct Track {
     std::string name, id;
@@ -69,11 +73,12 @@ struct Track {
     bool selected = false;
     bool inactive = false;
     std::string parentFolderId;
+    TrackShape shape = TrackShape::Flat;
 };
 
 struct Model {
     std::vector<Track> tracks;
-    std::string sessionInfo; // the session-info text (command 30)
+    std::string sessionInfo; // the session-info text (command 30), plain; escaped when served
     std::string sessionPath = "/Sessions/Demo/Demo.ptx";
     std::string inTime = "01:00:00:00"; // edit selection
     std::string outTime = "01:00:00:00";

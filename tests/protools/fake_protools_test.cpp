@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <nlohmann/json.hpp>
 
 #include "fake_protools.hpp"
+#include "model.hpp"
 #include "wire.hpp"
 
 namespace {
@@ -102,6 +104,49 @@ TEST(FakeWire, DecodesEveryHeaderFieldAndFlagsOddities) {
 TEST(FakeWire, SizedReplyHasExactlyThatManyBytes) {
     for (std::size_t n : {64u, 200u, 16384u, 4194304u, 4194305u})
         EXPECT_EQ(Answer::ofSize(n).raw.size(), n);
+}
+
+// The model's answer to one command, as the JSON body it sends.
+nlohmann::json modelAnswer(int command, fakept::Model& m, std::string body = "{}") {
+    fakept::Request r;
+    r.command = command;
+    r.body = std::move(body);
+    const Answer a = fakept::defaultHandlers().at(command)(r, m);
+    EXPECT_EQ(a.status, 3);
+    return nlohmann::json::parse(a.body);
+}
+
+// Pro Tools escapes the session text once more inside its JSON string; the model keeps it plain.
+TEST(FakeModel, SessionTextIsServedEscapedTwice) {
+    fakept::Model m;
+    m.sessionInfo = "A:\tB\r\nC \"q\" \\n \\ \xc3\xa9\x01";
+    EXPECT_EQ(modelAnswer(30, m).at("session_info"),
+              "A:\\tB\\r\\nC \\\"q\\\" \\\\n \\\\ \xc3\xa9\x01");
+    m.sessionInfo.clear();
+    EXPECT_EQ(modelAnswer(30, m).at("session_info"), "");
+}
+
+TEST(FakeModel, TrackListEntriesWithAndWithoutAttributes) {
+    fakept::Model m;
+    fakept::Track t;
+    t.name = "Kick";
+    t.id = "t-1";
+    t.format = "TF_Stereo";
+    t.muted = t.selected = true;
+    t.parentFolderId = "f-1";
+    m.tracks = {t, t};
+    m.tracks[1].shape = fakept::TrackShape::Attributes;
+    const nlohmann::json own = {
+        {"type", "TT_Audio"},    {"format", "TF_Stereo"},          {"is_muted", true},
+        {"is_inactive", "None"}, {"is_selected", "SetExplicitly"}, {"parent_folder_id", "f-1"}};
+    const nlohmann::json named = {{"name", "Kick"}, {"id", "t-1"}, {"color", "#ff808080"}};
+    nlohmann::json flat = named;
+    flat.update(own);
+    nlohmann::json nested = named;
+    nested["track_attributes"] = own;
+    const nlohmann::json list =
+        modelAnswer(3, m, R"({"track_filter_list":[{"filter":"TLFilter_All"}]})");
+    EXPECT_EQ(list, (nlohmann::json{{"track_list", {flat, nested}}}));
 }
 
 TEST(FakeService, AnswersFromTheModelAndChecksSessionIds) {

@@ -34,24 +34,55 @@ Answer getTrackList(const Request& r, Model& m) {
     json list = json::array();
     for (const Track& t : m.tracks) {
         if (selectedOnly && !t.selected) continue;
-        json e = {{"name", t.name},
-                  {"id", t.id},
-                  {"type", t.type},
-                  {"format", t.format},
-                  {"color", t.color},
-                  {"is_muted", t.muted},
-                  // the state texts Pro Tools answers: "None" when the flag is off
-                  {"is_inactive", t.inactive ? "SetExplicitly" : "None"},
-                  {"is_selected", t.selected ? "SetExplicitly" : "None"}};
-        if (!t.parentFolderId.empty()) e["parent_folder_id"] = t.parentFolderId;
+        json e = {{"name", t.name}, {"id", t.id}, {"color", t.color}};
+        json attributes = {{"type", t.type},
+                           {"format", t.format},
+                           {"is_muted", t.muted},
+                           // the state texts Pro Tools answers: "None" when the flag is off
+                           {"is_inactive", t.inactive ? "SetExplicitly" : "None"},
+                           {"is_selected", t.selected ? "SetExplicitly" : "None"}};
+        if (!t.parentFolderId.empty()) attributes["parent_folder_id"] = t.parentFolderId;
+        if (t.shape == TrackShape::Attributes)
+            e["track_attributes"] = std::move(attributes);
+        else
+            e.update(attributes);
         list.push_back(std::move(e));
     }
     return Answer::completed(json{{"track_list", list}}.dump());
 }
 
+// Pro Tools escapes the session text once before it goes into the JSON string, so the reply
+// carries it escaped twice: a line break arrives as backslash-n inside the decoded string.
+std::string escapedOnce(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 Answer exportSessionInfo(const Request& r, Model& m) {
     if (!object(r.body)) return badBody();
-    return Answer::completed(json{{"session_info", m.sessionInfo}}.dump());
+    return Answer::completed(json{{"session_info", escapedOnce(m.sessionInfo)}}.dump());
 }
 
 Answer getSessionPath(const Request&, Model& m) {

@@ -17,6 +17,7 @@
 
 namespace {
 
+using fakept::Answer;
 namespace pt = modules::protools::protools;
 namespace reply = modules::protools::reply;
 using ptsltest::RecordingMemory;
@@ -124,6 +125,8 @@ TEST(ReplyReader, UnreadableReplies) {
         Record r;
         EXPECT_EQ(readRecord(arena, text, &r), reply::Read::Unreadable) << text;
     }
+    Record none;
+    EXPECT_EQ(readRecord(arena, std::string_view(), &none), reply::Read::Unreadable);
     // Repeats of skipped members are fine.
     Record r;
     EXPECT_EQ(readRecord(arena, R"({"x":1,"x":2,"name":"n"})", &r), reply::Read::Ok);
@@ -300,11 +303,75 @@ TEST_F(HostBoundary, EachConnectRegistersAgainAndShowsNothing) {
     EXPECT_EQ(fake.commands(), (std::vector<int64_t>{70, 70}));
 }
 
+// The one request helper: the reply, or the failure with exactly its own line.
+TEST_F(HostBoundary, RequestWritesTheLineOfItsFailure) {
+    using Failure = pt::Answer::Failure;
+    struct Case {
+        const char* name;
+        Answer answer;
+        int times;
+        std::optional<Failure> failure;
+        const char* line;
+    } cases[] = {
+        {"reply", Answer::completed(R"({"x":1})"), 1, std::nullopt, ""},
+        {"error", Answer::failed(fakept::errorJson({"Busy", "later"})), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: Busy\n"},
+        {"error without message", Answer::failed(R"({"errors":[{}]})"), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: {\"errors\":[{}]}\n"},
+        {"empty message", Answer::failed(fakept::errorJson({""})), 1, Failure::ProToolsError,
+         "!SHOW:T: failed: \n"},
+        {"no answer", Answer::drop(), 2, Failure::SendFailed,
+         "!SHOW:T: transport error: error.SendFailed\n"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.console.clear();
+        fake.script(43, c.answer, c.times);
+        RecordingMemory memory;
+        ptsltest::StderrCapture err;
+        const pt::Answer a =
+            pt::request<"T: transport error: {}", "T: failed: {}">(memory, ptsl::Command(43), "{}");
+        EXPECT_EQ(a.failure, c.failure);
+        EXPECT_EQ(a.ok(), !c.failure);
+        EXPECT_EQ(a.unanswered(), c.failure == Failure::SendFailed);
+        EXPECT_EQ(a.reply, c.failure ? "" : R"({"x":1})");
+        EXPECT_EQ(host.console, c.line);
+    }
+    // No room for the reply's copy: out of memory, with the send line.
+    host.console.clear();
+    ptsltest::NoMemory none;
+    fake.script(43, Answer::completed("{}"));
+    const pt::Answer a =
+        pt::request<"T: transport error: {}", "T: failed: {}">(none, ptsl::Command(43), "{}");
+    EXPECT_EQ(a.failure, Failure::OutOfMemory);
+    EXPECT_TRUE(a.unanswered());
+    EXPECT_EQ(host.console, "!SHOW:T: transport error: error.OutOfMemory\n");
+}
+
+TEST_F(HostBoundary, RequestLinesMayBeFixedOrNone) {
+    RecordingMemory memory;
+    ptsltest::StderrCapture err;
+    const auto fixedSendLine = [&] {
+        return pt::request<"T: no answer", "">(memory, ptsl::Command(43), "{}");
+    };
+    fake.script(43, Answer::drop(), 2);
+    EXPECT_TRUE(fixedSendLine().unanswered());
+    fake.script(43, Answer::failed(fakept::errorJson({"Busy"})));
+    EXPECT_EQ(fixedSendLine().failure, pt::Answer::Failure::ProToolsError);
+    fake.script(43, Answer::drop(), 2);
+    const auto none = [&] { return pt::request<"", "">(memory, ptsl::Command(43), "{}"); };
+    EXPECT_TRUE(none().unanswered());
+    EXPECT_EQ(host.console, "!SHOW:T: no answer\n");
+}
+
 TEST_F(HostBoundary, LogLinesReachTheConsole) {
+    pt::log(std::string_view()); // an empty view may carry no data
+    pt::logFmt<"T: '{}'">(std::string_view());
     pt::log("PTSL: one");
     pt::logFmt<"Export: Matched PT track '{}'">(std::string_view("Bass"));
     pt::log(std::string(4088, 'x'));
-    EXPECT_EQ(host.console, "!SHOW:PTSL: one\n!SHOW:Export: Matched PT track 'Bass'\n");
+    EXPECT_EQ(host.console,
+              "!SHOW:\n!SHOW:T: ''\n!SHOW:PTSL: one\n!SHOW:Export: Matched PT track 'Bass'\n");
 }
 
 } // namespace

@@ -139,6 +139,8 @@ TEST(PtErrorMessage, Shapes) {
             EXPECT_EQ(*got, *c.message) << c.name;
         }
     }
+    RecordingMemory scratch;
+    EXPECT_FALSE(ptsl::PtError::message(std::string_view(), scratch)) << "a view without data";
 }
 
 TEST(PtErrorMessage, EscapesAreDecodedAndStayReadableWithTheReply) {

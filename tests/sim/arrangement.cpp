@@ -122,7 +122,8 @@ std::string arrangement(const Project& p) {
                    " out " + num(it.fadeOut);
             if (it.fadeInAuto != -1 || it.fadeOutAuto != -1)
                 out += " auto " + num(it.fadeInAuto) + "/" + num(it.fadeOutAuto);
-            out += std::string(it.selected ? " selected" : "") + (it.lock ? " locked" : "") + "\n";
+            out +=
+                std::string(it.selected ? " selected" : "") + (it.locked() ? " locked" : "") + "\n";
         }
         if (!t.razor->empty())
             out += "  razor " + std::to_string(i + 1) + " \"" + *t.razor + "\"\n";

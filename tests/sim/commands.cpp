@@ -20,13 +20,6 @@ Project& P(ReaProject* proj) { return *reinterpret_cast<Project*>(proj); }
 
 void setToggle(Host& h, int command, int state) { h.builtinToggles[command] = state; }
 
-// Writes one value of the project; only a real change counts.
-void put(Project& p, double& field, double v) {
-    if (field == v) return;
-    field = v;
-    p.changed();
-}
-
 // The selected items that contain the edit cursor strictly inside them.
 std::vector<Item*> itemsAtCursor(Project& p) {
     std::vector<Item*> out;
@@ -50,18 +43,18 @@ void registerCommands(Host& h) {
     // Edit cursor to the time selection's start / end.
     fx[40630] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        if (p.timeSelection.exists()) p.cursor = p.timeSelection.start;
+        if (p.timeSelection.exists()) p.moveCursor(p.timeSelection.start);
     };
     fx[40631] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        if (p.timeSelection.exists()) p.cursor = p.timeSelection.end;
+        if (p.timeSelection.exists()) p.moveCursor(p.timeSelection.end);
     };
     // Edit cursor to the play position (while playing) / to the mouse.
     fx[40434] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        if (p.playState) p.cursor = p.playPosition;
+        if (p.playState) p.moveCursor(p.playPosition);
     };
-    fx[40513] = [](Host& h, ReaProject* proj, int) { P(proj).cursor = h.model->mouseTime(); };
+    fx[40513] = [](Host& h, ReaProject* proj, int) { P(proj).moveCursor(h.model->mouseTime()); };
     fx[40514] = fx[40513];
     // The item under the mouse becomes the item selection.
     fx[40528] = [](Host& h, ReaProject* proj, int) {
@@ -73,11 +66,11 @@ void registerCommands(Host& h) {
     // Fade in / out of the selected items up to / from the edit cursor.
     fx[40509] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) put(p, it->fadeIn, p.cursor - it->position);
+        for (Item* it : itemsAtCursor(p)) p.store(it->fadeIn, p.cursor - it->position);
     };
     fx[40510] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) put(p, it->fadeOut, it->end() - p.cursor);
+        for (Item* it : itemsAtCursor(p)) p.store(it->fadeOut, it->end() - p.cursor);
     };
     // Trim the left / right edge of the selected items to the edit cursor.
     fx[40511] = [](Host&, ReaProject* proj, int) {
@@ -93,7 +86,7 @@ void registerCommands(Host& h) {
     };
     fx[40512] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) put(p, it->length, p.cursor - it->position);
+        for (Item* it : itemsAtCursor(p)) p.store(it->length, p.cursor - it->position);
     };
     // Time selection to the span of the selected items.
     fx[40290] = [](Host&, ReaProject* proj, int) {
@@ -106,8 +99,8 @@ void registerCommands(Host& h) {
             s = std::min(s, it->position);
             e = std::max(e, it->end());
         }
-        put(p, p.timeSelection.start, s);
-        put(p, p.timeSelection.end, e);
+        p.store(p.timeSelection.start, s);
+        p.store(p.timeSelection.end, e);
     };
     // Edit cursor to the start of the selected items.
     fx[41173] = [](Host&, ReaProject* proj, int) {
@@ -116,7 +109,7 @@ void registerCommands(Host& h) {
         if (sel.empty()) return;
         double s = DBL_MAX;
         for (Item* it : sel) s = std::min(s, it->position);
-        p.cursor = s;
+        p.moveCursor(s);
     };
 }
 

@@ -3,6 +3,8 @@
 #include "host.hpp"
 #include "reaper/api.hpp"
 
+#include <cstddef>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -47,5 +49,32 @@ template <typename... A> std::string argsOf(const A&... a) {
 // implementation has exactly the type of the host API table's entry.
 #define SIM_REGISTER(host, name)                                                                   \
     (host).impls[#name] = reinterpret_cast<void*>(static_cast<reaper::fn::name>(&name))
+
+// The opening of a host function that takes a handle: logs the call under the function's own
+// name (REAPER's), resolves the handle with `check` (trk, itm, tk, src, proj) into `var`, and
+// returns `fallback` (nothing for a void function) when the handle is null, deleted or
+// foreign, which has failed the test. The remaining arguments go to the call log after the
+// handle.
+#define SIM_ENTER(var, check, handle, fallback, ...)                                              \
+    SIM_LOG(::sim::Host::current(), __func__, handle __VA_OPT__(, ) __VA_ARGS__);                 \
+    auto* const var = check(handle, __func__);                                                     \
+    if (!var) return fallback
+
+// REAPER ignores a parameter name it doesn't know; here it fails the test.
+inline void unknownParam(const char* fn, const char* name) {
+    Host::current().fail(std::string(fn) + ": unknown parameter name \"" +
+                         (name ? name : "(null)") + "\"");
+}
+
+// The entry of a parameter table (entries with a `name`) for a parameter name; an unknown or
+// null name fails the test and answers null.
+template <typename Entry, std::size_t N>
+const Entry* findParam(const Entry (&table)[N], const char* name, const char* fn) {
+    if (name)
+        for (const Entry& e : table)
+            if (!std::strcmp(e.name, name)) return &e;
+    unknownParam(fn, name);
+    return nullptr;
+}
 
 } // namespace sim

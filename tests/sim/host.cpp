@@ -85,7 +85,11 @@ Host::Host() {
     model = std::make_unique<Model>(this);
     registerCore(*this);
     registerTimecode(*this);
-    registerProject(*this);
+    registerTracks(*this);
+    registerItems(*this);
+    registerTransport(*this);
+    registerUndo(*this);
+    registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
 }
@@ -244,6 +248,7 @@ bool offerToHookcommand(Host& h, int command, int flag) {
 
 bool Host::runCommand(int command, int val, int valhw, int relmode) {
     bool handled = false;
+    prepare();
     {
         StderrScope capture(*this);
         for (HookCommand2Fn hook : std::vector<HookCommand2Fn>(commandHooks))
@@ -259,6 +264,7 @@ bool Host::runCommand(int command, int val, int valhw, int relmode) {
 
 bool Host::runAsCustomAction(int command) {
     bool handled = false;
+    prepare();
     {
         StderrScope capture(*this);
         handled = mainOnCommand(command, 0, nullptr);
@@ -316,6 +322,7 @@ int Host::toggleState(int command) {
 
 void Host::tick(int times) {
     for (int i = 0; i < times; ++i) {
+        prepare();
         {
             StderrScope capture(*this);
             for (TimerFn t : std::vector<TimerFn>(timers)) t();
@@ -328,6 +335,11 @@ int Host::timerCount(TimerFn fn) const {
     int n = 0;
     for (TimerFn t : timers) n += t == fn;
     return n;
+}
+
+void Host::prepare() {
+    for (auto& p : preparations)
+        p(*this);
 }
 
 void Host::checkBalance(const char* after) {

@@ -193,7 +193,9 @@ class Host {
     std::vector<std::string> failures;
     void fail(std::string what);
 
-    // Project model hooks for later growth: extra balance checks run after every action/tick.
+    // Project model hooks for later growth: preparations run before every action/tick, extra
+    // balance checks after it.
+    std::vector<std::function<void(Host&)>> preparations;
     std::vector<std::function<void(Host&)>> balanceChecks;
 
     // Registered implementations by name (everything else is served as a failing stub).
@@ -205,6 +207,7 @@ class Host {
     void snapshot(CommandRun& run, const Project& p) const;
 
   private:
+    void prepare();
     void checkBalance(const char* after);
     void* handle_ = nullptr;
     int (*entry_)(HINSTANCE, reaper_plugin_info_t*) = nullptr;
@@ -226,7 +229,11 @@ class StderrScope {
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
-void registerProject(Host& h);
+void registerTracks(Host& h);      // tracks, track parameters, razor-edit texts
+void registerItems(Host& h);       // items, takes, sources
+void registerTransport(Host& h);   // cursor, time selection, loop, play state
+void registerUndo(Host& h);        // undo blocks, the state change count
+void registerProjectInfo(Host& h); // config vars, input box, mouse
 void registerCommands(Host& h); // the built-in commands' effects
 void registerTimecode(Host& h);
 void registerMedia(Host& h); // sources from real audio files, track FX, colours

@@ -3,7 +3,11 @@
 #include "host.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace sim {
 
@@ -36,7 +40,9 @@ Item& Track::addItem(double pos, double len, std::string label) {
     return ref;
 }
 
-void Track::setRazor(const std::string& text) {
+void Track::setRazor(const std::string& written) {
+    const std::string text =
+        project->host->model->razorVerbatim ? written : razorAsReaperWrites(written);
     const bool same = *razor == text;
     razor = std::make_unique<std::string>(text); // the old pointer dies on every write
     if (!same) project->changed();
@@ -109,8 +115,25 @@ void Project::changed() {
     dirty = true;
 }
 
+void Project::store(double& field, double v) {
+    if (field == v || (std::isnan(field) && std::isnan(v))) return;
+    field = v;
+    changed();
+}
+
+void Project::moveCursor(double time) {
+    if (cursor == time) return;
+    cursor = time;
+    if (host->model->countMode == CountMode::EveryChange) changed();
+}
+
 void Project::select(bool& flag, bool selected) {
     if (flag == selected) return;
+    if (host->model->countMode == CountMode::EveryChange) {
+        flag = selected;
+        changed();
+        return;
+    }
     selectionBefore.emplace(&flag, flag); // keeps the first value since the last flush
     flag = selected;
 }
@@ -129,6 +152,72 @@ void Project::sortItems() {
     for (auto& t : tracks)
         if (!std::is_sorted(t->items.begin(), t->items.end(), byPosition))
             std::stable_sort(t->items.begin(), t->items.end(), byPosition);
+}
+
+namespace {
+
+std::vector<std::string> blankSeparated(const std::string& s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(s.find(' ', i), s.size());
+        out.push_back(s.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+bool wholeNumber(const std::string& token, double& v) {
+    char* end = nullptr;
+    v = std::strtod(token.c_str(), &end);
+    return !token.empty() && end == token.c_str() + token.size();
+}
+
+std::string plainDecimal(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    std::vector<char> buf(static_cast<size_t>(std::snprintf(nullptr, 0, "%.14f", v)) + 1);
+    std::snprintf(buf.data(), buf.size(), "%.14f", v);
+    return buf.data();
+}
+
+} // namespace
+
+std::string razorAsReaperWrites(const std::string& text) {
+    std::string out;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const auto fields = blankSeparated(text.substr(from, comma - from));
+        from = comma + 1;
+        double start = 0, end = 0, top = 0, bottom = 1;
+        if (fields.size() < 2 || !wholeNumber(fields[0], start) || !wholeNumber(fields[1], end))
+            continue;
+        std::string guid;
+        if (fields.size() > 2 && fields[2].front() == '"') {
+            guid = fields[2].substr(1);
+            if (!guid.empty() && guid.back() == '"') guid.pop_back();
+        }
+        if (fields.size() > 3 && !wholeNumber(fields[3], top)) top = 0;
+        if (fields.size() > 4 && !wholeNumber(fields[4], bottom)) bottom = 1;
+        out += (out.empty() ? "" : ",") + plainDecimal(start) + " " + plainDecimal(end) + " \"" +
+               guid + "\" " + plainDecimal(top) + " " + plainDecimal(bottom);
+    }
+    return out;
+}
+
+double storedValue(const char* name, double v) {
+    const bool isInt = !std::strncmp(name, "I_", 2);
+    const bool isChar = !std::strncmp(name, "C_", 2);
+    if (!std::strncmp(name, "B_", 2)) return v != 0.0 ? 1.0 : 0.0;
+    if (!isInt && !isChar) return v;
+    const int i = v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : INT_MIN;
+    if (isChar) return static_cast<signed char>(static_cast<unsigned char>(i & 0xff));
+    if (!std::strcmp(name, "I_NCHAN")) return std::clamp(i + (i & 1), 2, 128);
+    return i;
 }
 
 Model::Model(Host* h) : host(h) {

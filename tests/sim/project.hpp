@@ -2,25 +2,37 @@
 // time selection and the loop range, transport, the undo history and the state change count.
 //
 // Tests build a project with the helpers below and hand the handles to the plug-in; the host
-// functions (fns_project.cpp) read and change the same objects. Handles are the objects'
+// functions (fns_tracks.cpp, fns_items.cpp, fns_transport.cpp, fns_undo.cpp,
+// fns_project_info.cpp) read and change the same objects. Handles are the objects'
 // addresses; every one the plug-in passes in is checked against the live set, so a deleted
 // or foreign handle fails the test. Deleted objects are kept (dead) until the model is reset,
 // so a stale handle can never alias a new object.
 //
 // Host choices, so tests know what they rely on:
 // - the state change count rises on every change of tracks, items, takes, razor edits, the
-//   time selection and the loop range, and on every undo point; not on cursor, transport or
-//   mouse changes; a write of the value already stored changes nothing;
-// - selection changes count by what they add up to: the count rises once when the track and
-//   item selection differs from what it was at the last reading of the count (or the end of
-//   the last action or tick), so deselecting and selecting the same track again is no change;
+//   time selection and the loop range, and on every undo point; never on transport or mouse
+//   changes; a write of the value already stored changes nothing;
+// - how the selection and the edit cursor count depends on Model::countMode:
+//   Net (the default): selection changes count by what they add up to: the count rises once
+//   when the track and item selection differs from what it was at the last reading of the
+//   count (or the end of the last action or tick), so deselecting and selecting the same
+//   track again is no change; the edit cursor does not count;
+//   EveryChange (as REAPER counts): every real change of a selection flag and every move of
+//   the edit cursor raises the count at once;
 // - new items have no automatic fades ("D_FADEINLEN_AUTO" = "D_FADEOUTLEN_AUTO" = -1);
-// - a track's items stay in the order they were added or split while an action or timer
-//   runs, and are sorted by position after it returns;
-// - with no time selection the time selection reads 0 and 0.
+// - a track's items are sorted by position before every action and timer tick starts and
+//   again after it returns; while it runs they stay in the order they were added or split
+//   (a test that moves items itself sets Project::itemsMoved so they are sorted);
+// - with no time selection the time selection reads 0 and 0;
+// - a parameter written through a Set*Info_Value function is stored in the type REAPER keeps
+//   it in (see storedValue); fields a test sets itself are taken as they are;
+// - razor-edit texts written through the host are kept verbatim unless Model::razorVerbatim
+//   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
+// - the master track's "P_NAME" reads empty.
 #pragma once
 #include "reaper/types.hpp"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -75,7 +87,7 @@ struct Item {
     double fadeInShape = 0.0;
     double fadeOutShape = 0.0;
     double mute = 0.0;
-    double lock = 0.0;
+    double lock = 0.0; // C_LOCK: bit 1 locks the item
     double loopSrc = 0.0;
     double snapOffset = 0.0;
     bool selected = false;
@@ -83,6 +95,9 @@ struct Item {
     int activeTake = 0;
 
     double end() const { return position + length; }
+    bool locked() const {
+        return static_cast<int>(lock) & 1;
+    }
     Take* active() const;
     Take& addTake(std::string name = {}, Source* source = nullptr);
     MediaItem* handle() { return reinterpret_cast<MediaItem*>(this); }
@@ -100,7 +115,8 @@ struct Track {
     double nchan = 2.0;
     double customColor = 0.0;
     bool selected = false;
-    // The razor-edit text, verbatim as last written. The host hands out this buffer's
+    // The razor-edit text as last written: verbatim, or as REAPER writes it back (see
+    // Model::razorVerbatim). The host hands out this buffer's
     // address and replaces the buffer on every write, so a stale pointer shows under ASan.
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
@@ -138,7 +154,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
-    bool itemsMoved = false; // an item was added or moved: sort after the action or tick
+    bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
@@ -153,6 +169,9 @@ struct Project {
     std::vector<Item*> selectedItems() const; // the same order
     std::vector<Track*> selectedTracks() const;
     void changed(); // one change: count up, dirty
+    // The edit cursor as a host write moves it (counted in CountMode::EveryChange).
+    void moveCursor(double time);
+    void store(double& field, double v); // a host write: a change when the value differs
     // Track and item selection go through here (see the note on selection changes above).
     void select(bool& flag, bool selected);
     void flushSelection();
@@ -189,6 +208,9 @@ struct UserInputsCall {
 
 enum class Kind { Project, Track, Item, Take, Source };
 
+// How selection and edit-cursor changes raise the state change count (see the note above).
+enum class CountMode { Net, EveryChange };
+
 // Everything that a host restart throws away.
 struct Model {
     Host* host = nullptr;
@@ -197,9 +219,23 @@ struct Model {
     Mouse mouse;
     View view;
     std::map<std::string, double> configVars; // present names; a removed one reads as null
+    // Variables held in another type (get_config_var reports their size); a double of the
+    // same name in configVars comes first.
+    std::map<std::string, std::vector<unsigned char>> otherConfigVars;
+    template <typename T> void setConfigVarOf(const std::string& name, T value) {
+        configVars.erase(name);
+        auto& bytes = otherConfigVars[name];
+        bytes.resize(sizeof(T));
+        std::memcpy(bytes.data(), &value, sizeof(T));
+    }
     std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
+    // A razor-edit text written through the host is kept as written (true), or parsed and
+    // written back as REAPER does (false; see razorAsReaperWrites). Tests that build texts
+    // with *Track::razor always get them verbatim.
+    bool razorVerbatim = true;
+    CountMode countMode = CountMode::Net;
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -232,6 +268,21 @@ struct Model {
     Track* trackAtY(int y) const;
     Item* itemAt(int x, int y) const;
 };
+
+// A razor-edit text as REAPER holds it after a write: it reads the areas and writes them back.
+// Areas are separated by commas, fields within an area by blanks: start, end, then the
+// optional quoted GUID (an unquoted field gives the empty one), top and bottom (0 and 1 when
+// missing or not numbers). An area whose start or end does not read whole as a number is
+// dropped. Each area comes out as `start end "GUID" top bottom`, numbers as plain decimals
+// with 14 digits after the point, areas joined by commas.
+std::string razorAsReaperWrites(const std::string& text);
+
+// The value REAPER keeps when a parameter is written through its double form: it stores each
+// in the type its name's prefix gives. "B_" a bool (0 or 1), "C_" a signed char and "I_" an
+// int, both truncated towards zero; a number outside an int's range (NaN included) becomes
+// INT_MIN, as the processor's conversion gives, and a char keeps the int's low byte.
+// "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
+double storedValue(const char* name, double v);
 
 // A splitting as REAPER does it: nullptr when position is not strictly inside the item.
 Item* splitItem(Item& item, double position);

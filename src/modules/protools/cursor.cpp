@@ -1,13 +1,13 @@
 #include "modules/protools/cursor.hpp"
 
 #include "modules/handlers.hpp"
+#include "modules/kit/text.hpp"
 #include "modules/protools/json_escape.hpp"
 #include "modules/protools/protools.hpp"
 #include "modules/protools/reply.hpp"
 #include "modules/protools/utilities.hpp"
 #include "reaper/api.hpp"
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <variant>
@@ -15,8 +15,6 @@
 namespace modules::protools {
 namespace {
 
-constexpr int kSetTimelineSelection = 81;
-constexpr int kGetEditSelection = 131;
 constexpr const char* kNoCursor = "Could not get Pro Tools cursor position.";
 
 // The Pro Tools in_time of a GetEditSelection reply, copied into buf (NUL-terminated).
@@ -28,10 +26,7 @@ InTime readInTime(std::pmr::memory_resource& arena, std::string_view reply,
     if (reply::read(arena, reply, {reply::text("in_time", &in)}) != reply::Read::Ok ||
         !in || in->empty())
         return InTime::Missing;
-    if (in->size() >= sizeof buf) return InTime::TooLong;
-    std::memcpy(buf, in->data(), in->size());
-    buf[in->size()] = '\0';
-    return InTime::Ok;
+    return kit::intoBuffer(buf, *in) ? InTime::Ok : InTime::TooLong;
 }
 
 std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_view tc) {
@@ -48,9 +43,7 @@ std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_v
     }
     body += R"(,"pre_roll_enabled":"TB_False","post_roll_enabled":"TB_False",)"
             R"("location_type":"TLType_TimeCode"})";
-    char* out = static_cast<char*>(arena.allocate(body.size(), 1));
-    std::memcpy(out, body.data(), body.size());
-    return {out, body.size()};
+    return kit::arenaCopy(arena, body);
 }
 
 } // namespace
@@ -70,29 +63,19 @@ void matchPTCursorToReaper() {
     } catch (const std::bad_alloc&) {
         return;
     }
-    const auto sent = ptsl::sendRaw(arena, kSetTimelineSelection, body);
-    if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
-        protools::logFmt<"PTSL: SetTimelineSelection transport error: {}">(*e);
-    } else if (const auto& raw = std::get<ptsl::RawReply>(sent); raw.is_error) {
-        protools::logFmt<"CursorMatch: PT error: {}">(protools::errorText(raw.bytes, arena));
-    } else {
-        protools::log("CursorMatch: success");
-    }
+    const auto answer = protools::request<"PTSL: SetTimelineSelection transport error: {}",
+                                          "CursorMatch: PT error: {}">(
+        arena, ptsl::Command::SetTimelineSelection, body);
+    if (answer.ok()) protools::log("CursorMatch: success");
 }
 
 std::optional<double> getPTEditCursorPos(std::pmr::memory_resource& alloc) {
-    const auto sent = ptsl::sendRaw(alloc, kGetEditSelection, kEditSelectionBody);
-    if (std::holds_alternative<ptsl::SendError>(sent)) {
-        protools::log("Export: Could not get PT edit cursor position");
-        return std::nullopt;
-    }
-    const auto& raw = std::get<ptsl::RawReply>(sent);
-    if (raw.is_error) {
-        protools::logFmt<"Export: GetEditSelection error: {}">(protools::errorText(raw.bytes, alloc));
-        return std::nullopt;
-    }
+    const auto answer = protools::request<"Export: Could not get PT edit cursor position",
+                                          "Export: GetEditSelection error: {}">(
+        alloc, ptsl::Command::GetEditSelection, kEditSelectionBody);
+    if (!answer.ok()) return std::nullopt;
     char buf[utilities::kTimecodeBufferSize];
-    if (readInTime(alloc, raw.bytes, buf) != InTime::Ok) return std::nullopt;
+    if (readInTime(alloc, answer.reply, buf) != InTime::Ok) return std::nullopt;
     const double pos = utilities::timecodeToReaperPos(buf);
     protools::logFmt<"Export: PT edit cursor = '{}' \xE2\x86\x92 {}s">(std::string_view(buf), pos);
     return pos;
@@ -106,19 +89,14 @@ void matchReaperCursorToPT() {
     constexpr const char* kTitle = "Match Cursor to Pro Tools";
     if (!protools::connect(kTitle)) return;
     protools::Arena arena;
-    const auto sent = ptsl::sendRaw(arena, kGetEditSelection, kEditSelectionBody);
-    if (std::holds_alternative<ptsl::SendError>(sent)) {
-        reaper::ShowMessageBox(kNoCursor, kTitle, 0);
-        return;
-    }
-    const auto& raw = std::get<ptsl::RawReply>(sent);
-    if (raw.is_error) {
-        protools::logFmt<"PTSL: GetEditSelection PT error: {}">(protools::errorText(raw.bytes, arena));
+    const auto answer = protools::request<"", "PTSL: GetEditSelection PT error: {}">(
+        arena, ptsl::Command::GetEditSelection, kEditSelectionBody);
+    if (!answer.ok()) {
         reaper::ShowMessageBox(kNoCursor, kTitle, 0);
         return;
     }
     char buf[utilities::kTimecodeBufferSize];
-    switch (readInTime(arena, raw.bytes, buf)) {
+    switch (readInTime(arena, answer.reply, buf)) {
     case InTime::Missing: reaper::ShowMessageBox(kNoCursor, kTitle, 0); return;
     case InTime::TooLong: return;
     case InTime::Ok: break;

@@ -22,9 +22,6 @@ namespace {
 using types::Item;
 using types::Track;
 
-constexpr int kExportSessionInfoAsText = 30;
-constexpr int kGetFileLocation = 16;
-constexpr int kGetEditSelection = 131;
 constexpr int kBuildMissingPeaks = 40047;
 constexpr const char* kNoSessionData = "Could not get session data from Pro Tools.";
 
@@ -156,19 +153,12 @@ std::string_view sessionInfoBody(char (&buf)[1024], bool selectedOnly) {
 std::optional<session::ParsedSession> requestSessionInfo(std::pmr::memory_resource& arena,
                                                          bool selectedOnly) {
     char body[1024];
-    const auto sent = ptsl::sendRaw(arena, kExportSessionInfoAsText, sessionInfoBody(body, selectedOnly));
-    if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
-        protools::logFmt<"PTSL: ExportSessionInfoAsText transport error: {}">(*e);
-        return std::nullopt;
-    }
-    const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
-    if (raw.is_error) {
-        protools::logFmt<"PTSL: ExportSessionInfoAsText PT error: {}">(
-            protools::errorText(raw.bytes, arena));
-        return std::nullopt;
-    }
+    const auto answer = protools::request<"PTSL: ExportSessionInfoAsText transport error: {}",
+                                          "PTSL: ExportSessionInfoAsText PT error: {}">(
+        arena, ptsl::Command::ExportSessionInfoAsText, sessionInfoBody(body, selectedOnly));
+    if (!answer.ok()) return std::nullopt;
     std::optional<std::string_view> info;
-    const reply::Read read = reply::read(arena, raw.bytes, {reply::text("session_info", &info)});
+    const reply::Read read = reply::read(arena, answer.reply, {reply::text("session_info", &info)});
     if (read == reply::Read::OutOfMemory) {
         protools::log("PT Import: Failed to parse session text");
         return std::nullopt;
@@ -206,20 +196,15 @@ void addFileLocationsToMap(std::pmr::memory_resource& arena, std::string_view by
 
 MediaFileMap buildMediaFileMap(std::pmr::memory_resource& arena) {
     MediaFileMap map(&arena);
-    const auto audio = ptsl::sendRaw(arena, kGetFileLocation, R"({"file_filters":["OnTimeline_Files"]})");
-    if (const auto* e = std::get_if<ptsl::SendError>(&audio)) {
-        protools::logFmt<"PTSL: GetFileLocation transport error: {}">(*e);
-        return map;
-    }
-    if (const auto& raw = std::get<ptsl::RawReply>(audio); raw.is_error)
-        protools::logFmt<"PTSL: GetFileLocation (audio) PT error: {}">(
-            protools::errorText(raw.bytes, arena));
-    else
-        addFileLocationsToMap(arena, raw.bytes, map);
-    const auto video = ptsl::sendRaw(arena, kGetFileLocation, R"({"file_filters":["Video_Files"]})");
-    if (std::holds_alternative<ptsl::SendError>(video)) return map;
-    if (const auto& raw = std::get<ptsl::RawReply>(video); !raw.is_error)
-        addFileLocationsToMap(arena, raw.bytes, map);
+    const auto audio = protools::request<"PTSL: GetFileLocation transport error: {}",
+                                         "PTSL: GetFileLocation (audio) PT error: {}">(
+        arena, ptsl::Command::GetFileLocation, R"({"file_filters":["OnTimeline_Files"]})");
+    if (audio.unanswered()) return map;
+    if (audio.ok()) addFileLocationsToMap(arena, audio.reply, map);
+    const auto video = protools::request<"", "">(arena, ptsl::Command::GetFileLocation,
+                                                 R"({"file_filters":["Video_Files"]})");
+    if (video.unanswered()) return map;
+    if (video.ok()) addFileLocationsToMap(arena, video.reply, map);
     protools::logFmt<"PT Import: Loaded {} file entries from session">(map.size());
     return map;
 }
@@ -325,20 +310,16 @@ void importSelection() {
     double in = 0, out = 0;
     {
         protools::Arena arena;
-        const auto sent = ptsl::sendRaw(arena, kGetEditSelection, kEditSelectionBody);
-        if (std::holds_alternative<ptsl::SendError>(sent)) {
-            reaper::ShowMessageBox("Could not read selection from Pro Tools.", kTitle, 0);
-            return;
-        }
-        const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
-        if (raw.is_error) {
-            protools::logFmt<"PTSL: GetEditSelection PT error: {}">(protools::errorText(raw.bytes, arena));
+        const auto answer = protools::request<"", "PTSL: GetEditSelection PT error: {}">(
+            arena, ptsl::Command::GetEditSelection, kEditSelectionBody);
+        if (!answer.ok()) {
             reaper::ShowMessageBox("Could not read selection from Pro Tools.", kTitle, 0);
             return;
         }
         std::optional<std::string_view> inTime, outTime;
-        if (reply::read(arena, raw.bytes, {reply::text("in_time", &inTime),
-                                           reply::text("out_time", &outTime)}) != reply::Read::Ok) {
+        if (reply::read(arena, answer.reply,
+                        {reply::text("in_time", &inTime), reply::text("out_time", &outTime)}) !=
+            reply::Read::Ok) {
             reaper::ShowMessageBox("Could not parse selection from Pro Tools.", kTitle, 0);
             return;
         }

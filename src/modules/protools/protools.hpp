@@ -1,15 +1,19 @@
 // What every Pro Tools operation of the bridge shares: connect first, one scratch arena per
-// operation, the error text of a reply, and the console log.
+// operation, one request helper with its failure lines, the error text of a reply, and the
+// console log.
 #pragma once
 #include <charconv>
 #include <concepts>
 #include <cstddef>
-#include <cstring>
 #include <memory_resource>
+#include <optional>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 
+#include "modules/kit/text.hpp"
 #include "modules/protools/ptsl_send.hpp"
+#include "ptsl_commands.hpp"
 
 namespace modules::protools::protools {
 
@@ -44,12 +48,7 @@ struct Line {
     bool over = false;
 
     void put(std::string_view s) {
-        if (over || s.size() > kMaxLine - len) {
-            over = true;
-            return;
-        }
-        std::memcpy(buf + len, s.data(), s.size());
-        len += s.size();
+        if (!over && !kit::appendInto(buf, kMaxLine, len, s)) over = true;
     }
     void put(ptsl::SendError e) {
         put("error.");
@@ -90,6 +89,9 @@ template <std::size_t N> struct Pattern {
         for (std::size_t i = 0; i < N; ++i)
             text[i] = s[i];
     }
+    consteval bool empty() const {
+        return N == 1;
+    }
     consteval std::size_t holes() const {
         std::size_t n = 0;
         for (std::size_t i = 0; i + 1 < N - 1; ++i)
@@ -106,7 +108,7 @@ template <Pattern P, class... Args> void logFmt(const Args&... args) {
     line.put("!SHOW:");
     constexpr std::string_view pattern(P.text, sizeof P.text - 1);
     std::size_t at = 0;
-    auto literal = [&] {
+    [[maybe_unused]] auto literal = [&] { // unused by a pattern without holes
         const std::size_t hole = pattern.find("{}", at);
         line.put(pattern.substr(at, hole - at));
         at = hole == std::string_view::npos ? pattern.size() : hole + 2;
@@ -115,6 +117,47 @@ template <Pattern P, class... Args> void logFmt(const Args&... args) {
     line.put(pattern.substr(at));
     line.put("\n");
     show(line);
+}
+
+// What one request came to. Without a reply to read, `failure` says why; the request's
+// failure line has been written by then.
+struct Answer {
+    enum class Failure { SendFailed, OutOfMemory, ProToolsError };
+    std::string_view reply; // the response body JSON, in the caller's memory
+    std::optional<Failure> failure;
+
+    bool ok() const {
+        return !failure;
+    }
+    // Nothing came back at all (as opposed to Pro Tools answering with an error).
+    bool unanswered() const {
+        return failure && *failure != Failure::ProToolsError;
+    }
+};
+
+// One Pro Tools request through the send wrapper, the reply copied into memory. A failed send
+// writes SendLine (its "{}", if any, takes the error value); Pro Tools' error reply writes
+// ErrorLine with the PTSL error text in its "{}". An empty pattern writes nothing.
+template <Pattern SendLine, Pattern ErrorLine>
+Answer request(std::pmr::memory_resource& memory, ptsl::Command command, std::string_view body) {
+    static_assert(SendLine.holes() <= 1, "the send line takes at most the error value");
+    static_assert(ErrorLine.empty() || ErrorLine.holes() == 1, "the error line takes the text");
+    const auto sent = ptsl::sendRaw(memory, static_cast<int32_t>(command), body);
+    if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
+        if constexpr (SendLine.holes() == 1)
+            logFmt<SendLine>(*e);
+        else if constexpr (!SendLine.empty())
+            logFmt<SendLine>();
+        return {{},
+                *e == ptsl::SendError::OutOfMemory ? Answer::Failure::OutOfMemory
+                                                   : Answer::Failure::SendFailed};
+    }
+    const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
+    if (raw.is_error) {
+        if constexpr (!ErrorLine.empty()) logFmt<ErrorLine>(errorText(raw.bytes, memory));
+        return {{}, Answer::Failure::ProToolsError};
+    }
+    return {raw.bytes, std::nullopt};
 }
 
 } // namespace modules::protools::protools

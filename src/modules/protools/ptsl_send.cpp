@@ -1,8 +1,8 @@
 #include "modules/protools/ptsl_send.hpp"
 
-#include <cstring>
 #include <new>
 
+#include "modules/kit/text.hpp"
 #include "modules/protools/reply.hpp"
 #include "ptsl.h"
 
@@ -21,16 +21,11 @@ std::variant<RawReply, SendError> sendRaw(std::pmr::memory_resource& memory, int
     if (!buf) return SendError::SendFailed;
     RawReply reply;
     reply.is_error = isError != 0;
-    if (len != 0) {
-        char* copy = nullptr;
-        try {
-            copy = static_cast<char*>(memory.allocate(len, 1));
-        } catch (const std::bad_alloc&) {
-            ptsl_free(buf, len);
-            return SendError::OutOfMemory;
-        }
-        std::memcpy(copy, buf, len);
-        reply.bytes = {copy, len};
+    try {
+        reply.bytes = modules::kit::arenaCopy(memory, {reinterpret_cast<const char*>(buf), len});
+    } catch (const std::bad_alloc&) {
+        ptsl_free(buf, len);
+        return SendError::OutOfMemory;
     }
     ptsl_free(buf, len);
     return reply;
@@ -79,11 +74,8 @@ std::optional<std::string_view> PtError::message(std::string_view bytes,
         return std::nullopt;
     const std::optional<std::string_view>& first = e.errors->front().command_error_message;
     if (!first) return std::nullopt;
-    if (first->empty()) return std::string_view();
     try {
-        char* p = static_cast<char*>(scratch.allocate(first->size(), 1));
-        std::memcpy(p, first->data(), first->size());
-        return std::string_view(p, first->size());
+        return modules::kit::arenaCopy(scratch, *first);
     } catch (const std::bad_alloc&) {
         return std::nullopt; // the caller falls back to the whole reply text
     }

@@ -3,7 +3,6 @@
 #include "modules/kit/text.hpp"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace modules::protools::reply {
@@ -123,6 +122,8 @@ bool readObject(const Value& value, std::initializer_list<Member> members) {
 
 Read read(std::pmr::memory_resource& arena, std::string_view bytes,
           std::initializer_list<Member> members) {
+    // No text is no object; and a view without data never reaches the parser's copy.
+    if (bytes.empty()) return Read::Unreadable;
     try {
         simdjson::dom::parser parser;
         simdjson::dom::element root;

@@ -8,8 +8,6 @@
 namespace modules::protools::import_ {
 namespace {
 
-constexpr int kGetTrackList = 3;
-
 using OptText = std::optional<std::string_view>;
 
 struct Attributes {
@@ -60,19 +58,16 @@ types::Track toTrack(const Entry& e, std::pmr::memory_resource& alloc) {
 
 std::variant<TrackList, TrackListError> getTrackList(std::pmr::memory_resource& alloc,
                                                      bool selectedOnly) {
-    const auto sent =
-        ptsl::sendRaw(alloc, kGetTrackList, selectedOnly ? kTrackListSelectedBody : kTrackListAllBody);
-    if (const auto* e = std::get_if<ptsl::SendError>(&sent))
-        return *e == ptsl::SendError::OutOfMemory ? TrackListError::OutOfMemory
-                                                   : TrackListError::SendFailed;
-    const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
-    if (raw.is_error) {
-        protools::logFmt<"PTSL: GetTrackList failed: {}">(protools::errorText(raw.bytes, alloc));
-        return TrackListError::SendFailed;
-    }
-    protools::logFmt<"PTSL: GetTrackList response ({} bytes): {}">(raw.bytes.size(),
-                                                                    raw.bytes.substr(0, 500));
-    auto tracks = readTrackListReply(alloc, raw.bytes);
+    const auto answer = protools::request<"", "PTSL: GetTrackList failed: {}">(
+        alloc, ptsl::Command::GetTrackList,
+        selectedOnly ? kTrackListSelectedBody : kTrackListAllBody);
+    if (answer.failure)
+        return *answer.failure == protools::Answer::Failure::OutOfMemory
+                   ? TrackListError::OutOfMemory
+                   : TrackListError::SendFailed;
+    protools::logFmt<"PTSL: GetTrackList response ({} bytes): {}">(answer.reply.size(),
+                                                                   answer.reply.substr(0, 500));
+    auto tracks = readTrackListReply(alloc, answer.reply);
     if (auto* list = std::get_if<TrackList>(&tracks))
         protools::logFmt<"PTSL: GetTrackList returned {} tracks">(list->size());
     return tracks;

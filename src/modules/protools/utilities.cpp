@@ -1,5 +1,6 @@
 #include "modules/protools/utilities.hpp"
 
+#include "modules/kit/text.hpp"
 #include "modules/protools/session.hpp"
 #include "reaper/api.hpp"
 
@@ -38,9 +39,10 @@ std::string_view reaperPosToTimecode(char* buf, double position) {
     if (!std::isfinite(sub) || sub < 1.0 || sub >= 2147483648.0) return {buf, len};
     char digits[16];
     const int n = std::snprintf(digits, sizeof digits, ".%d", static_cast<int>(sub));
-    if (n <= 0 || len + static_cast<size_t>(n) > kTimecodeBufferSize) return {buf, len};
-    std::memcpy(buf + len, digits, n);
-    return {buf, len + n};
+    size_t end = len;
+    if (n <= 0 || !kit::appendInto(buf, kTimecodeBufferSize, end, {digits, static_cast<size_t>(n)}))
+        return {buf, len};
+    return {buf, end};
 }
 
 void validateFramerateMatch(bool dropFrame, double frameRate) {

@@ -1,0 +1,92 @@
+// The modules' text kit: copies into fixed buffers and the arena, and trimming. Empty views
+// with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
+// empty text; the sanitizer build flags a null pointer handed to memcpy.
+#include "modules/kit/text.hpp"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory_resource>
+#include <string>
+#include <string_view>
+
+namespace kit = modules::kit;
+
+namespace {
+
+TEST(KitText, IntoBufferCopiesWhatFitsWithItsNul) {
+    struct {
+        const char* name;
+        std::string_view text;
+        bool fits;
+    } cases[] = {
+        {"NullEmpty", std::string_view{}, true},
+        {"Empty", "", true},
+        {"Short", "abc", true},
+        {"OneShortOfTheBuffer", "abcdefg", true},
+        {"BufferSizeExactly", "abcdefgh", false}, // no room for the NUL
+        {"Longer", "abcdefghijk", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buf[8];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(kit::intoBuffer(buf, c.text), c.fits);
+        if (c.fits)
+            EXPECT_EQ(std::string(buf), std::string(c.text));
+        else
+            EXPECT_EQ(std::string(buf, sizeof buf), std::string(8, 'x')) << "untouched";
+    }
+}
+
+TEST(KitText, AppendIntoGrowsUpToTheCapacity) {
+    char buf[6];
+    size_t len = 0;
+    EXPECT_TRUE(kit::appendInto(buf, sizeof buf, len, std::string_view{}));
+    EXPECT_EQ(len, 0u);
+    EXPECT_TRUE(kit::appendInto(buf, sizeof buf, len, "abcd"));
+    EXPECT_FALSE(kit::appendInto(buf, sizeof buf, len, "efg")) << "7 bytes do not fit in 6";
+    EXPECT_EQ(len, 4u);
+    EXPECT_TRUE(kit::appendInto(buf, sizeof buf, len, "ef")) << "exactly full: no NUL needed";
+    EXPECT_TRUE(kit::appendInto(buf, sizeof buf, len, std::string_view{}));
+    EXPECT_EQ(std::string(buf, len), "abcdef");
+}
+
+// Counts what the arena is asked for.
+struct CountingArena : std::pmr::memory_resource {
+    std::pmr::monotonic_buffer_resource inner;
+    size_t bytes = 0;
+    void* do_allocate(size_t n, size_t a) override {
+        bytes += n;
+        return inner.allocate(n, a);
+    }
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const memory_resource& o) const noexcept override {
+        return this == &o;
+    }
+};
+
+TEST(KitText, ArenaCopy) {
+    CountingArena arena;
+    EXPECT_TRUE(kit::arenaCopy(arena, std::string_view{}).empty());
+    EXPECT_TRUE(kit::arenaCopy(arena, "").empty());
+    EXPECT_EQ(arena.bytes, 0u) << "an empty text takes no memory";
+    std::string source = "Kick In";
+    const std::string_view copy = kit::arenaCopy(arena, source);
+    source.assign("changed");
+    EXPECT_EQ(copy, "Kick In");
+    EXPECT_EQ(arena.bytes, 7u);
+}
+
+TEST(KitText, Trim) {
+    struct {
+        std::string_view text, want;
+    } cases[] = {
+        {std::string_view{}, ""}, {"", ""},         {" \t ", ""},       {"a", "a"},
+        {"  a b\t", "a b"},       {"\ta\t\t", "a"}, {"\na\n", "\na\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::trim(c.text), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(kit::trim("--a-", "-"), "a");
+}
+
+} // namespace
