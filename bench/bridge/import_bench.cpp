@@ -1,5 +1,6 @@
-// The session-text parser against a plain scan of the same bytes for line ends, and a whole
-// import against the bare host calls it has to make, each pair in one run.
+// The session-text parser against two floors over the same bytes (a scan for line ends, and
+// a plain loop that splits every line at its tabs and writes the parser's records), and a
+// whole import against the bare host calls it has to make, each set in one run.
 #include "fake_protools.hpp"
 #include "host.hpp"
 #include "inprocess.hpp"
@@ -22,17 +23,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A session text of `tracks` blocks with `clips` edit-list rows each.
+// A session text of `tracks` blocks with `clips` edit-list rows each, laid out as an export
+// with user timestamps: TIMESTAMP (filled on every other row) before STATE, sub-frames shown.
 std::string sessionText(int tracks, int clips) {
     std::string s = "SESSION NAME:\tBench\nSAMPLE RATE:\t48000.000000\n"
                     "SESSION START TIMECODE:\t01:00:00:00\nTIMECODE FORMAT:\t30 Frame\n\n";
-    char row[128];
+    char row[160];
     for (int t = 0; t < tracks; ++t) {
-        s += "TRACK NAME:\tT" + std::to_string(t) + "\nPLUG-INS:\t\nCHANNEL\tEVENT\tCLIP NAME\tSTART\tEND\tDUR\tSTATE\n";
+        s += "TRACK NAME:\tT" + std::to_string(t) +
+             "\nPLUG-INS:\t\nCHANNEL \tEVENT   \tCLIP NAME\tSTART TIME    \tEND TIME      "
+             "\tDURATION      \tTIMESTAMP   \tSTATE\n";
         for (int c = 0; c < clips; ++c) {
             const int sec = c % 3600;
-            std::snprintf(row, sizeof row, "1\t%d\tC%d\t01:%02d:%02d:00\t01:%02d:%02d:15\t0\tU\n", c + 1,
-                          c % 100, sec / 60, sec % 60, sec / 60, sec % 60);
+            std::snprintf(
+                row, sizeof row,
+                "1       \t%d\tC%d\t01:%02d:%02d:00.00\t01:%02d:%02d:15.00\t00:00:00:15.00"
+                "\t%s\t%s\n",
+                c + 1, c % 100, sec / 60, sec % 60, sec / 60, sec % 60, c % 2 ? "00:00:00:00" : "",
+                c % 7 ? "Unmuted" : "Muted");
             s += row;
         }
         s += "\n";
@@ -59,6 +67,61 @@ void BM_ScanLineEnds(benchmark::State& state) {
              (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+// The floor the parser is held to: the same lines split at every tab, the same records (a
+// track per block, an item per row of seven fields or more) landing in the arena the way the
+// parser lands them (a block's rows gathered in one reused buffer, copied in once), and
+// nothing read out of the fields beyond where they stand.
+void BM_SplitFieldsFloor(benchmark::State& state) {
+    using modules::protools::types::Item;
+    using modules::protools::types::Track;
+    const std::string text = sessionText(200, 500);
+    constexpr std::string_view kTrackName = "TRACK NAME:";
+    for (auto _ : state) {
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::vector<Track> tracks(&arena);
+        std::vector<Item> rows;
+        auto land = [&] {
+            if (!tracks.empty()) tracks.back().items.assign(rows.begin(), rows.end());
+            rows.clear();
+        };
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            if (!nl) nl = end;
+            std::string_view fields[8];
+            size_t count = 0;
+            for (const char* f = p;;) {
+                const char* tab = static_cast<const char*>(std::memchr(f, '\t', nl - f));
+                if (count < 8) fields[count] = {f, static_cast<size_t>((tab ? tab : nl) - f)};
+                ++count;
+                if (!tab) break;
+                f = tab + 1;
+            }
+            const std::string_view line(p, nl - p);
+            p = nl + 1;
+            if (line.substr(0, kTrackName.size()) == kTrackName) {
+                land();
+                tracks.emplace_back().name = fields[1];
+                continue;
+            }
+            if (count < 7 || tracks.empty()) continue;
+            Item item;
+            item.name = fields[2];
+            item.start_timecode = fields[3];
+            item.end_timecode = fields[4];
+            item.position = static_cast<double>(fields[3].size());
+            item.length = static_cast<double>(fields[4].size());
+            item.event = static_cast<int32_t>(fields[1].size());
+            item.muted = !fields[count < 8 ? count - 1 : 7].empty();
+            rows.push_back(item);
+        }
+        land();
+        benchmark::DoNotOptimize(tracks.data());
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -161,6 +224,7 @@ void BM_ImportHostCallsOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ParseSessionText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLineEnds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitFieldsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportHostCallsOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session::ParsedSession parsed = session::parseSessionText(text, &arena);
     for (const auto& t : parsed.tracks)
         for (const auto& item : t.items)
-            if (item.fade_in_length && !item.fade_in_shape) std::abort();
+            if ((item.fade_in_length && !item.fade_in_shape) || !item.muted || !item.position ||
+                !item.length)
+                std::abort(); // every row says its state and where it stands
 
     import_::MediaFileMap files(&arena);
     files.putFile("/s/Audio Files/A.wav");

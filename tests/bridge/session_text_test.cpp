@@ -4,10 +4,10 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
-#include "support.hpp"
 #include "modules/protools/session.hpp"
 #include "modules/protools/session_text.hpp"
 #include "modules/protools/utilities.hpp"
+#include "support.hpp"
 
 #include <gmock/gmock.h>
 
@@ -178,6 +178,91 @@ TEST_F(SessionText, RowFieldsAndFormats) {
         EXPECT_EQ(it.start_timecode.has_value(), c.hasTimecodes);
         EXPECT_EQ(*it.muted, c.muted);
     }
+}
+
+// Exports made with user timestamps carry a TIMESTAMP column before STATE; each edit list's
+// header says where STATE stands, the last header field standing in when none is named so.
+TEST_F(SessionText, StateColumnFollowsTheHeader) {
+    const std::string seven = "CHANNEL\tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n";
+    const std::string eight =
+        "CHANNEL \tEVENT   \tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tTIMESTAMP  \tSTATE   \n";
+    const std::string unnamed = "CHANNEL\tEVENT\tCLIP NAME\tSTART\tEND\tDUR\tSTAMP\tSTATUS\n";
+    const std::string tc = "1\t1\tA\t01:00:01:00\t01:00:02:00\t00:00:01:00";
+    struct Case {
+        std::string header, row;
+        bool kept, muted;
+    } cases[] = {
+        {seven, tc + "\tMuted", true, true},
+        {seven, tc + "\tUnmuted", true, false},
+        {eight, tc + "\t00:00:00:00\tMuted", true, true},
+        {eight, tc + "\t\tMuted", true, true},
+        {eight, tc + "\t   \tMuted\r", true, true},
+        {eight, tc + "\t01:00:00:00\tUnmuted", true, false},
+        {eight, tc + "\tMuted\t", true, false}, // the 7th field is the timestamp here
+        {eight, tc + "\tMuted", true, false},   // no STATE field at all
+        {"CHANNEL\tEVENT\tCLIP NAME\tSTART\tEND\tDUR\tSTATE\tTIMESTAMP\n", tc + "\tMuted\t", true,
+         true},
+        {unnamed, tc + "\t00:00:00:00\tMuted", true, true},
+        {unnamed, tc + "\tMuted", true, false},
+        {eight, "1\t1\tA\t01:00:01:00\t01:00:02:00\tMuted", false, false}, // 6 fields
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header + c.row);
+        const std::string text = "TRACK NAME:\tT\n" + c.header + c.row + "\n";
+        const session::ParsedSession s = parse(text);
+        ASSERT_EQ(s.tracks.size(), 1u);
+        ASSERT_EQ(s.tracks[0].items.size(), c.kept ? 1u : 0u);
+        if (!c.kept) continue;
+        const Item& it = s.tracks[0].items[0];
+        EXPECT_EQ(*it.muted, c.muted);
+        EXPECT_EQ(it.name, "A");
+        EXPECT_NEAR(*it.position, 1.0, 1e-9);
+        EXPECT_NEAR(*it.length, 1.0, 1e-9);
+    }
+
+    // each edit list is read by its own header
+    const std::string two = "TRACK NAME:\tA\n" + eight + tc + "\t\tMuted\n\n" + "TRACK NAME:\tB\n" +
+                            seven + tc + "\tMuted\n";
+    const session::ParsedSession s = parse(two);
+    ASSERT_EQ(s.tracks.size(), 2u);
+    ASSERT_EQ(s.tracks[0].items.size(), 1u);
+    ASSERT_EQ(s.tracks[1].items.size(), 1u);
+    EXPECT_TRUE(*s.tracks[0].items[0].muted);
+    EXPECT_TRUE(*s.tracks[1].items[0].muted);
+}
+
+TEST_F(SessionText, UserTimestampsSession) {
+    host.setFrameRate(25, false);
+    const std::string text = readFixture("sessions/user_timestamps.txt");
+    const session::ParsedSession s = parse(text);
+    EXPECT_EQ(s.info.frame_rate, 25.0);
+    ASSERT_EQ(s.tracks.size(), 3u);
+    struct Expect {
+        const char* name;
+        double position, length;
+        bool muted;
+    };
+    const std::vector<std::vector<Expect>> expected = {
+        {{"Dialog_01", 0.0, 2.0, true}, {"Dialog_02", 3.0, 2.0, false}},
+        {{"Music_Stem.L", 1.0, 5.0, true}, {"Music_Stem.R", 1.0, 5.0, true}},
+        {{"Steps_01", 2.0, 1.0, true}, {"Steps_02", 4.0, 1.0, false}},
+    };
+    for (size_t t = 0; t < expected.size(); ++t) {
+        const auto& items = s.tracks[t].items;
+        ASSERT_EQ(items.size(), expected[t].size()) << s.tracks[t].name;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Expect& e = expected[t][i];
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(items[i].name, e.name);
+            EXPECT_NEAR(*items[i].position, e.position, 1e-9); // the timestamp moves nothing
+            EXPECT_NEAR(*items[i].length, e.length, 1e-9);
+            EXPECT_EQ(*items[i].muted, e.muted);
+        }
+    }
+    EXPECT_EQ(s.tracks[0].name, "Dialog");
+    // the fade-out row after Dialog_02 became its fade and is gone
+    EXPECT_NEAR(*s.tracks[0].items[1].fade_out_length, 0.4, 1e-9);
+    EXPECT_EQ(s.tracks[0].items[1].end_timecode, "01:00:05:00.00");
 }
 
 TEST_F(SessionText, BlocksEditListsAndPluginLines) {

@@ -52,6 +52,51 @@ TEST(ParseTimecodeString, ReadsPiecesAndRejectsWhatIsNotANumber) {
     }
 }
 
+// The quick reading the row reader tries first: it takes only texts whose position format is
+// timecode, and leaves everything else (a blank, a sign, a fourth separator) to the full one.
+TEST(ReadPlainTimecode, TakesOnlyThePlainShape) {
+    struct Case {
+        const char* text;
+        bool plain;
+        int h, m, s, f;
+    } cases[] = {
+        {"01:02:03:04", true, 1, 2, 3, 4},
+        {"01:00:00:00.00", true, 1, 0, 0, 0},
+        {"00:59:58;29.50", true, 0, 59, 58, 29},
+        {"01;00;00;29", true, 1, 0, 0, 29},
+        {"1:2:3:4", true, 1, 2, 3, 4},
+        {"001:00:00:015", true, 1, 0, 0, 15},
+        {"123456789:0:0:0", true, 123456789, 0, 0, 0},
+        {"01:00:00:00.", true, 1, 0, 0, 0},
+        {"1234567890:0:0:0", false, 0, 0, 0, 0},
+        {"01:00:00:00.5:3", false, 0, 0, 0, 0}, // four colons: minutes and seconds
+        {"01:02:03:04:05", false, 0, 0, 0, 0},
+        {"01:00:00:00.0a", false, 0, 0, 0, 0},
+        {"01:00:00:00.00.00", false, 0, 0, 0, 0},
+        {" 01:00:00:00", false, 0, 0, 0, 0},
+        {"01:00:00:00 ", false, 0, 0, 0, 0},
+        {"01:00:00", false, 0, 0, 0, 0},
+        {"01:00:00:", false, 0, 0, 0, 0},
+        {"-1:00:00:00", false, 0, 0, 0, 0},
+        {"1_0:00:00:00", false, 0, 0, 0, 0},
+        {"0:30.500", false, 0, 0, 0, 0},
+        {"1|1|000", false, 0, 0, 0, 0},
+        {"12+04", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        session::ParsedTimecode tc;
+        ASSERT_EQ(session::readPlainTimecode(c.text, tc), c.plain);
+        if (!c.plain) continue;
+        EXPECT_TRUE(tc.valid);
+        EXPECT_EQ(tc.hours, c.h);
+        EXPECT_EQ(tc.minutes, c.m);
+        EXPECT_EQ(tc.seconds, c.s);
+        EXPECT_EQ(tc.frames, c.f);
+    }
+}
+
 TEST(TimecodeToSeconds, DropFrameOnlyAtNtscThirty) {
     struct Case {
         int h, m, s, f;

@@ -89,4 +89,25 @@ TEST(KitText, Trim) {
     EXPECT_EQ(kit::trim("--a-", "-"), "a");
 }
 
+// Every field of every session-text row is trimmed by a byte set: bytes of any value in the set
+// are trimmed, and none that only shares a bit position with one.
+TEST(KitText, TrimByByteSet) {
+    struct {
+        std::string_view text, set, want;
+    } cases[] = {
+        {"  a b \t", " \t", "a b"},
+        {" \t \t", " \t", ""},
+        {"\r\nx\r\n", " \t\r\n", "x"},
+        {"xxaxx", "x", "a"},
+        {"A\001A", "\001", "A\001A"}, // 'A' is 65: bit 1 of the next word
+        {"\342\200word\342", "\342", "\200word"},
+        {"\377a\177", "\177\377", "a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::trim(c.text, kit::ByteSet(c.set)), c.want)
+            << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(kit::trim(c.text, c.set), c.want) << testing::PrintToString(std::string(c.text));
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // one to memcpy.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory_resource>
 #include <string_view>
@@ -36,11 +37,37 @@ inline std::string_view arenaCopy(std::pmr::memory_resource& arena, std::string_
     return {p, text.size()};
 }
 
-// text without the characters of set at either end.
+// A set of bytes, one bit each; built once (constexpr) where a hot loop trims with it.
+class ByteSet {
+  public:
+    explicit constexpr ByteSet(std::string_view members) {
+        for (const char c : members) {
+            const auto u = static_cast<unsigned char>(c);
+            bits_[u >> 6] |= std::uint64_t{1} << (u & 63);
+        }
+    }
+    constexpr bool has(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return ((bits_[u >> 6] >> (u & 63)) & 1) != 0;
+    }
+
+  private:
+    std::uint64_t bits_[4] = {};
+};
+
+// text without the bytes of set at either end: a walk from each end, where find_first_not_of
+// would search the set with a call per byte.
+inline std::string_view trim(std::string_view text, const ByteSet& set) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && set.has(text[b]))
+        ++b;
+    while (e > b && set.has(text[e - 1]))
+        --e;
+    if (b == e) return {};
+    return text.substr(b, e - b);
+}
 inline std::string_view trim(std::string_view text, std::string_view set = " \t") {
-    const std::size_t b = text.find_first_not_of(set);
-    if (b == std::string_view::npos) return {};
-    return text.substr(b, text.find_last_not_of(set) - b + 1);
+    return trim(text, ByteSet(set));
 }
 
 } // namespace modules::kit

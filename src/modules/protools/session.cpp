@@ -8,30 +8,42 @@
 
 namespace modules::protools::session {
 
-std::optional<int32_t> readInt(std::string_view t) {
-    if (t.empty()) return std::nullopt;
+bool readIntInto(std::string_view t, int32_t& out) {
+    if (t.empty()) return false;
+    // Plain digits, too few to overflow, are nearly every number a session text holds.
+    if (t.size() <= 9) {
+        int32_t plain = 0;
+        size_t i = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+            plain = plain * 10 + (t[i] - '0');
+        if (i == t.size()) {
+            out = plain;
+            return true;
+        }
+    }
     bool negative = false;
     if (t.front() == '+' || t.front() == '-') {
         negative = t.front() == '-';
         t.remove_prefix(1);
     }
-    if (t.empty()) return std::nullopt;
+    if (t.empty()) return false;
     int64_t value = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
         if (c == '_') {
             // only between two digits
             if (i == 0 || i + 1 == t.size() || t[i - 1] == '_' || t[i + 1] < '0' || t[i + 1] > '9')
-                return std::nullopt;
+                return false;
             continue;
         }
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
-        if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
+        if (value > int64_t{INT32_MAX} + 1) return false;
     }
     if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int32_t>(value);
+    return true;
 }
 
 std::optional<double> readDecimal(std::string_view t) {
@@ -62,6 +74,7 @@ std::optional<double> readDecimal(std::string_view t) {
 
 ParsedTimecode parseTimecodeString(std::string_view text) {
     if (text.empty()) return {};
+    if (ParsedTimecode tc; readPlainTimecode(text, tc)) return tc;
     std::string_view pieces[4];
     size_t start = 0;
     int separators = 0;
@@ -82,21 +95,6 @@ ParsedTimecode parseTimecodeString(std::string_view text) {
     const auto f = readInt(frames);
     if (!h || !m || !s || !f) return {};
     return {*h, *m, *s, *f, true};
-}
-
-double timecodeToSeconds(int32_t hours, int32_t minutes, int32_t seconds, int32_t frames,
-                         bool drop_frame, double frame_rate) {
-    // Wide arithmetic: hours near the 32-bit limit must not overflow.
-    if (drop_frame && frame_rate > 29.96 && frame_rate < 29.98) {
-        const int64_t totalMinutes = int64_t{60} * hours + minutes;
-        const int64_t dropped = totalMinutes - totalMinutes / 10;
-        const int64_t frameNumber = int64_t{108000} * hours + int64_t{1800} * minutes +
-                                    int64_t{30} * seconds + frames - 2 * dropped;
-        return static_cast<double>(frameNumber) * 1001.0 / 30000.0;
-    }
-    const double whole = 3600.0 * hours + 60.0 * minutes + seconds;
-    if (frame_rate == 0.0) return whole; // no frame length to divide by
-    return whole + frames / frame_rate;
 }
 
 namespace {

@@ -17,7 +17,7 @@ using types::Item;
 using types::Text;
 using types::Track;
 
-constexpr std::string_view kValueTrim = " \t\r\n";
+constexpr kit::ByteSet kValueTrim(" \t\r\n");
 
 bool startsWithLabel(std::string_view line, std::string_view label) {
     if (line.size() < label.size()) return false;
@@ -111,13 +111,17 @@ void headerPass(std::string_view text, SessionInfo& info) {
 
 PositionFormat formatOf(std::string_view start) {
     if (start.empty()) return PositionFormat::none;
-    if (start.find('|') != std::string_view::npos) return PositionFormat::bars_beats;
-    if (start.find('+') != std::string_view::npos) return PositionFormat::feet_frames;
+    // one walk for every mark the format is told by; "|" outranks "+", both outrank colons
+    bool bar = false, plus = false;
     int colons = 0, points = 0;
     for (char c : start) {
+        bar |= c == '|';
+        plus |= c == '+';
         colons += c == ':' || c == ';';
         points += c == '.';
     }
+    if (bar) return PositionFormat::bars_beats;
+    if (plus) return PositionFormat::feet_frames;
     if (colons == 3) return PositionFormat::timecode;
     if (colons == 0 || points == 0) return PositionFormat::samples;
     return PositionFormat::min_sec;
@@ -133,26 +137,61 @@ double sessionStartOffset(const SessionInfo& info) {
     return ntscDrop ? 3599.9964 : 3600.0;
 }
 
-void readRow(std::string_view line, const SessionInfo& info, double startOffset,
-             std::vector<Item>& rows) {
-    std::string_view fields[7];
-    int count = 0;
-    size_t start = 0;
-    while (count < 7) {
-        const size_t tab = line.find('\t', start);
-        fields[count++] = kit::trim(line.substr(start, tab == std::string_view::npos ? tab : tab - start), kValueTrim);
-        if (tab == std::string_view::npos) break;
-        start = tab + 1;
+// Rows need at least this many fields; the state is the 7th unless the header says otherwise.
+constexpr size_t kRowFields = 7;
+
+// Calls f(index, field) for the tab-separated fields of line, untrimmed, until f returns
+// false or the line ends; returns how many fields were handed out.
+template <typename F> size_t forEachField(std::string_view line, F&& f) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (size_t index = 0;; ++index) {
+        const char* tab =
+            p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\t', end - p));
+        const char* fieldEnd = tab ? tab : end;
+        if (!f(index, std::string_view(p, static_cast<size_t>(fieldEnd - p))) || !tab)
+            return index + 1;
+        p = tab + 1;
     }
-    if (count < 7) return;
-    const std::string_view event = fields[1], name = fields[2], startText = fields[3],
-                           endText = fields[4], state = fields[6];
-    const PositionFormat format = formatOf(startText);
+}
+
+// Where an edit list keeps its STATE: the header field of that name, else the last one.
+size_t stateColumnOf(std::string_view header) {
+    size_t found = std::string_view::npos, last = 0;
+    forEachField(header, [&](size_t index, std::string_view field) {
+        last = index;
+        if (kit::trim(field, kValueTrim) == "STATE") found = index;
+        return found == std::string_view::npos;
+    });
+    return found != std::string_view::npos ? found : last;
+}
+
+void readRow(std::string_view line, const SessionInfo& info, double startOffset, size_t stateColumn,
+             std::vector<Item>& rows) {
+    std::string_view lead[5], state; // fields 2 to 5: EVENT, CLIP NAME, START, END
+    const size_t wanted = std::max(kRowFields, stateColumn + 1);
+    const size_t count = forEachField(line, [&](size_t index, std::string_view field) {
+        if (index >= 1 && index < 5) lead[index] = kit::trim(field, kValueTrim);
+        if (index == stateColumn) state = kit::trim(field, kValueTrim);
+        return index + 1 < wanted;
+    });
+    if (count < kRowFields) return;
+    const std::string_view event = lead[1], name = lead[2], startText = lead[3], endText = lead[4];
+    // Rows in plain timecode, nearly all, are read in one walk each; any other row the long way.
+    ParsedTimecode startTc, endTc;
+    const bool plain = readPlainTimecode(startText, startTc);
+    const PositionFormat format = plain ? PositionFormat::timecode : formatOf(startText);
     const double offset =
         format == PositionFormat::timecode || format == PositionFormat::min_sec ? startOffset : 0.0;
-    const double s = positionToSeconds(startText, format, info);
-    const double e = positionToSeconds(endText, format, info);
-    Item item;
+    auto seconds = [&](const ParsedTimecode& tc) {
+        return timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, info.drop_frame,
+                                 info.frame_rate);
+    };
+    const double s = plain ? seconds(startTc) : positionToSeconds(startText, format, info);
+    const double e = plain && readPlainTimecode(endText, endTc)
+                         ? seconds(endTc)
+                         : positionToSeconds(endText, format, info);
+    Item& item = rows.emplace_back();
     item.name = name;
     if (format == PositionFormat::timecode) {
         item.start_timecode = startText;
@@ -161,9 +200,9 @@ void readRow(std::string_view line, const SessionInfo& info, double startOffset,
     item.position = s - offset;
     item.length = (e - offset) - (s - offset);
     if (const auto ev = readInt(event)) item.event = *ev;
-    item.muted = state.size() >= 3 && state.find("ute") != std::string_view::npos &&
-                 state.front() == 'M';
-    rows.push_back(item);
+    // the first byte before the search: most rows say "Unmuted"
+    item.muted =
+        state.size() >= 3 && state.front() == 'M' && state.find("ute") != std::string_view::npos;
 }
 
 void addPlugins(std::string_view line, std::pmr::vector<Text>& plugins) {
@@ -201,16 +240,10 @@ void finish(Block& b, std::vector<Item>& rows, std::pmr::memory_resource* arena,
 
 // The length of a fade row: by its timecodes as REAPER reads them, else its length.
 double fadeLength(const Item& row) {
-    if (row.start_timecode && row.end_timecode &&
-        row.start_timecode->size() < utilities::kTimecodeBufferSize &&
-        row.end_timecode->size() < utilities::kTimecodeBufferSize) {
-        char a[utilities::kTimecodeBufferSize], b[utilities::kTimecodeBufferSize];
-        std::memcpy(a, row.start_timecode->data(), row.start_timecode->size());
-        a[row.start_timecode->size()] = '\0';
-        std::memcpy(b, row.end_timecode->data(), row.end_timecode->size());
-        b[row.end_timecode->size()] = '\0';
+    char a[utilities::kTimecodeBufferSize], b[utilities::kTimecodeBufferSize];
+    if (row.start_timecode && row.end_timecode && kit::intoBuffer(a, *row.start_timecode) &&
+        kit::intoBuffer(b, *row.end_timecode))
         return utilities::timecodeToReaperPos(b) - utilities::timecodeToReaperPos(a);
-    }
     return row.length.value_or(0.0);
 }
 
@@ -243,10 +276,11 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
     std::optional<Block> block;
     std::vector<Item> rows;
     bool inEditList = false;
+    size_t stateColumn = kRowFields - 1;
     forEachLine(text, [&](std::string_view line) {
         // A row starts with a digit, so it can be no label: rows, the bulk of the text, go first.
         if (inEditList && !line.empty() && isDigit(line.front())) {
-            readRow(line, parsed.info, startOffset, rows);
+            readRow(line, parsed.info, startOffset, stateColumn, rows);
             return true;
         }
         if (line.size() >= 11 && startsWithLabel(line, "TRACK NAME:")) {
@@ -259,6 +293,7 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
         if (line.size() >= 7 && startsWithLabel(line, "CHANNEL") &&
             line.find("EVENT") != std::string_view::npos) {
             inEditList = true;
+            stateColumn = stateColumnOf(line); // exports with user timestamps put one before it
             return true;
         }
         if (inEditList && kit::trim(line, kValueTrim).empty()) {
