@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev binutils
+pkgs=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev binutils
       libgtest-dev libgmock-dev libbenchmark-dev
       libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
       libsimdjson-dev nlohmann-json3-dev libsndfile1-dev)

@@ -1,4 +1,5 @@
 // Nudging the selected items' volume, through the built plug-in.
+#include "case_name.hpp"
 #include "editing.hpp"
 
 #include <cmath>
@@ -76,7 +77,7 @@ TEST_P(VolumeNudgeCases, MovesTheGainByTheStepInDecibels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VolumeNudgeCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::ByName());
 
 TEST_F(VolumeNudge, ThreeDecibelsUpFromUnity) {
     sim::Item& it = selectedItem(1.0);

@@ -94,7 +94,8 @@ TEST(NumberText, ParseWhole) {
         }
     }
     double v = 0;
-    EXPECT_TRUE(num::parseWhole("inf", "inf" + 3, &v));
+    const char* inf = "inf";
+    EXPECT_TRUE(num::parseWhole(inf, inf + 3, &v));
     EXPECT_TRUE(std::isinf(v)) << "callers test finiteness themselves";
 }
 

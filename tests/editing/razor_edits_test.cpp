@@ -1,5 +1,6 @@
 // The razor-edit reader and writers on texts, with the host table pointed at the sim.
 #include "arrangement.hpp"
+#include "case_name.hpp"
 #include "inprocess.hpp"
 #include "modules/razor_edits.hpp"
 #include "project.hpp"
@@ -149,7 +150,7 @@ TEST_P(RazorRead, YieldsTheAreasInTrackAndTextOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RazorRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::ByName());
 
 TEST_F(Razor, NullPointerCountsAsNoAreas) {
     host.model->razorNullWhenEmpty = true;

@@ -1,4 +1,5 @@
 // Smart fade through the built plug-in.
+#include "case_name.hpp"
 #include "editing.hpp"
 
 #include <gmock/gmock.h>
@@ -103,7 +104,7 @@ TEST_P(SmartFade, SetsTheFades) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmartFade, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::ByName());
 
 class SmartFadeTracks : public Editing {
   protected:

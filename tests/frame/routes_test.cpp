@@ -2,6 +2,7 @@
 // by Main_OnCommand(Ex) and from a user's custom action ("hookcommand" only), with another
 // extension's hooks beside ours; what an action that throws leaves behind; refused ids; and
 // Main_OnCommandEx acting on the project it names.
+#include "case_name.hpp"
 #include "sim_test.hpp"
 
 #include "project.hpp"
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"hookcommand #2", "hookcommand #3"},
                     true},
         RoutingCase{"CustomActionTaken", Road::CustomAction, 2, {"hookcommand #2"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::ByName());
 
 // ---- the plug-in on every road
 
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, EveryRoad,
                                            RoadCase{"MainOnCommand", Road::MainOnCommand},
                                            RoadCase{"MainOnCommandEx", Road::MainOnCommandEx},
                                            RoadCase{"CustomAction", Road::CustomAction}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::ByName());
 
 TEST_F(Routes, TheFallbackRoadsHandTheHandlerValue63) {
     // The relative volume nudge goes up only above 63: after a run with 127, a fallback run
@@ -337,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Road::MainOnCommand, "unexpected error"},
                       ThrowCase{"OutOfMemoryFromACustomAction", [] { throw std::bad_alloc(); },
                                 Road::CustomAction, "out of memory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::ByName());
 
 // ---- refused registrations
 

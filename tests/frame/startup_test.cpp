@@ -1,5 +1,6 @@
 // Start-up of the built plug-in in the simulated host: version check, import, registration
 // order, the developer gate and toggle restore.
+#include "case_name.hpp"
 #include "sim_test.hpp"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"Prefix", true, [](const std::string& l) { return l.substr(0, l.size() - 1); },
                  false},
         GateCase{"Exact", true, [](const std::string& l) { return l; }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    cases::ByName());
 
 struct RestoreCase {
     const char* name;
@@ -267,6 +268,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToggleRestore,
                                            RestoreCase{"TrailingBlank", "on ", false},
                                            RestoreCase{"LeadingBlank", " on", false},
                                            RestoreCase{"Digit", "1", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         cases::ByName());
 
 } // namespace
