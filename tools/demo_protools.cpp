@@ -4,7 +4,7 @@
 #include "../tests/protools/demo.hpp" // the fake service's demo session
 #include "fake_protools.hpp"
 #include "inprocess.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/track_list.hpp"
 #include "project.hpp"
 #include "ptsl.h"

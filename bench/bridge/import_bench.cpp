@@ -5,7 +5,7 @@
 #include "host.hpp"
 #include "inprocess.hpp"
 #include "modules/protools/import.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/session_text.hpp"
 #include "project.hpp"
 #include "ptsl.h"

@@ -1,6 +1,6 @@
 // Arbitrary bytes through the readers of Pro Tools' texts: session timecodes and positions,
 // and the track-list reply.
-#include "modules/protools/session.hpp"
+#include "modules/protools/session_time.hpp"
 #include "modules/protools/track_list.hpp"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "fake_protools.hpp"
 #include "inprocess.hpp"
 #include "modules/protools/cursor.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "ptsl.h"
 #include "testing.hpp"
 

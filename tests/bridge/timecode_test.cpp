@@ -3,8 +3,8 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
-#include "modules/protools/session.hpp"
-#include "modules/protools/utilities.hpp"
+#include "modules/protools/session_time.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 
 #include <cmath>
 #include <limits>

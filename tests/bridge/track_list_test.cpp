@@ -4,7 +4,7 @@
 
 #include "fake_protools.hpp"
 #include "inprocess.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/track_list.hpp"
 #include "ptsl.h"
 #include "testing.hpp"

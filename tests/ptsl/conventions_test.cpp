@@ -9,7 +9,7 @@
 #include "inprocess.hpp"
 #include "memory.hpp"
 #include "modules/protools/json_escape.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/reply.hpp"
 #include "reaper/api.hpp"
 #include "support.hpp"

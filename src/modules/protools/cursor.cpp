@@ -3,9 +3,9 @@
 #include "modules/handlers.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/protools/json_escape.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/reply.hpp"
-#include "modules/protools/utilities.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 #include "reaper/api.hpp"
 
 #include <new>

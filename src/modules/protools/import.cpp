@@ -4,10 +4,10 @@
 
 #include "modules/handlers.hpp"
 #include "modules/protools/cursor.hpp"
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/reply.hpp"
 #include "modules/protools/track_list.hpp"
-#include "modules/protools/utilities.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 #include "reaper/api.hpp"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "modules/kit/text.hpp"
 
-#include "modules/protools/session.hpp"
-#include "modules/protools/utilities.hpp"
+#include "modules/protools/session_time.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "modules/protools/track_list.hpp"
 
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 #include "modules/protools/reply.hpp"
 
 #include <new>

@@ -1,7 +1,7 @@
-#include "modules/protools/utilities.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 
 #include "modules/kit/text.hpp"
-#include "modules/protools/session.hpp"
+#include "modules/protools/session_time.hpp"
 #include "reaper/api.hpp"
 
 #include <cmath>

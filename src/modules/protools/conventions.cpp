@@ -1,4 +1,4 @@
-#include "modules/protools/protools.hpp"
+#include "modules/protools/conventions.hpp"
 
 #include "ptsl.h"
 #include "reaper/api.hpp"

@@ -1,4 +1,4 @@
-#include "modules/protools/session.hpp"
+#include "modules/protools/session_time.hpp"
 
 #include "modules/kit/text.hpp"
 
