@@ -14,15 +14,27 @@ namespace {
 
 enum Kind { Plain, Toggle, Background };
 
-constexpr OptBool toggleOf(Kind k) { return {false, k != Plain}; }
-constexpr OptBool timerOf(Kind k) { return {k == Background, k == Background}; }
+constexpr OptBool toggleOf(Kind k) {
+    return {false, k != Plain};
+}
+constexpr OptBool timerOf(Kind k) {
+    return {k == Background, k == Background};
+}
 
 // Every handler is also a host callback (timers call background toggles directly), so each
 // action gets its own guarded entry, which knows the action's id for its console line.
-#define VX_ROW(id, desc, kind, handler, dev)                                                        \
-    {{[] { guard(id, &handler); }, id, std::string_view(desc), toggleOf(kind), timerOf(kind),     \
-      dev},                                                                                         \
-     {0, id, desc "   //VX:", nullptr}}
+#define VX_ROW(id, desc, kind, handler, dev)                                                       \
+    {                                                                                              \
+        {[] { guard(id, &handler); },                                                                                   \
+         id,                                                                                       \
+         std::string_view(desc),                                                                   \
+         toggleOf(kind),                                                                           \
+         timerOf(kind),                                                                            \
+         dev},                                                                                     \
+        {                                                                                          \
+            0, id, desc "   //VX:", nullptr                                                        \
+        }                                                                                          \
+    }
 #define VX_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, false)
 #define VX_DEV_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, true)
 
@@ -182,7 +194,9 @@ const ActionDef kGroupD[] = {
 };
 // clang-format on
 
-template <int N> constexpr ActionList listOf(const ActionDef (&rows)[N]) { return {rows, N}; }
+template <int N> constexpr ActionList listOf(const ActionDef (&rows)[N]) {
+    return {rows, N};
+}
 
 // Process-wide and never freed: the host may call into it until the process ends.
 std::unordered_map<int, Action>& actionMap() {
@@ -192,10 +206,18 @@ std::unordered_map<int, Action>& actionMap() {
 
 } // namespace
 
-ActionList groupA() { return listOf(kGroupA); }
-ActionList groupB() { return listOf(kGroupB); }
-ActionList groupC() { return listOf(kGroupC); }
-ActionList groupD() { return listOf(kGroupD); }
+ActionList groupA() {
+    return listOf(kGroupA);
+}
+ActionList groupB() {
+    return listOf(kGroupB);
+}
+ActionList groupC() {
+    return listOf(kGroupC);
+}
+ActionList groupD() {
+    return listOf(kGroupD);
+}
 
 Action* find(int command) {
     auto& map = actionMap();

@@ -39,7 +39,9 @@ bool runOwnCommand(int command, int val) {
 }
 } // namespace
 
-int lastActionValue() { return g_lastActionValue; }
+int lastActionValue() {
+    return g_lastActionValue;
+}
 
 bool commandHook(KbdSectionInfo*, int command, int val, int, int, HWND) {
     return runOwnCommand(command, val);

@@ -29,7 +29,8 @@ bool developerGate() {
 }
 
 void registerInline(actions::ActionList list) {
-    for (int i = 0; i < list.count; ++i) actions::registerStep(list.rows[i]);
+    for (int i = 0; i < list.count; ++i)
+        actions::registerStep(list.rows[i]);
 }
 
 int entry(reaper_plugin_info_t* rec) {

@@ -25,8 +25,8 @@ void editing(sim::Host& host) {
     sim::Track& dialog = p.addTrack("Dialog");
     sim::Track& music = p.addTrack("Music");
     sim::Track& fx = p.addTrack("FX");
-    for (auto [pos, len, name] : {std::tuple{0.0, 2.0, "take 1"}, {1.8, 2.2, "take 2"},
-                                  {4.01, 1.99, "take 3"}})
+    for (auto [pos, len, name] :
+         {std::tuple{0.0, 2.0, "take 1"}, {1.8, 2.2, "take 2"}, {4.01, 1.99, "take 3"}})
         dialog.addItem(pos, len, name).selected = true;
     sim::Item& bed = music.addItem(0.0, 6.0, "bed");
     bed.fadeIn = 0.5; // a fade the user made: smart fade keeps it
@@ -41,7 +41,8 @@ void editing(sim::Host& host) {
                "crossfade 0.02 s): a crossfade over the overlap, the crossfade length before "
                "the 0.01 s gap, the fade-in the user made kept");
 
-    for (auto& it : dialog.items) it->selected = false;
+    for (auto& it : dialog.items)
+        it->selected = false;
     host.model->userInputs.push_back({true, "2"});
     host.runAction("VX_SETVOLNUDGE");
     host.runAction("VX_NUDGEVOLUP");
@@ -49,7 +50,8 @@ void editing(sim::Host& host) {
     std::printf("-- Options: Set Volume Nudge Amount in dB (box showed \"%s\", typed \"2\"), then "
                 "Item: Nudge Item Volume Up twice\n   \"bed\" is now at %+.2f dB; undo history:",
                 host.model->userInputsCalls.back().initial.c_str(), 20 * std::log10(bed.vol));
-    for (const auto& u : p.undo) std::printf(" \"%s\"", u.name.c_str());
+    for (const auto& u : p.undo)
+        std::printf(" \"%s\"", u.name.c_str());
     std::printf("\n");
 
     bed.selected = false;
@@ -65,7 +67,8 @@ void editing(sim::Host& host) {
     host.runAction("VX_LINKTRACKEDIT");
 
     // Leave the project empty for the sections that follow.
-    while (!p.tracks.empty()) host.model->kill(p.tracks.back().get());
+    while (!p.tracks.empty())
+        host.model->kill(p.tracks.back().get());
     p.cursor = 0;
     p.timeSelection = {};
     host.model->configVars = config;

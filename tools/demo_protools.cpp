@@ -67,7 +67,8 @@ void protoolsBridge(sim::Host& host) {
                         *t.selected ? ", selected" : "");
     }
     std::printf("requests the service saw:");
-    for (int64_t c : fake->commands()) std::printf(" %lld", static_cast<long long>(c));
+    for (int64_t c : fake->commands())
+        std::printf(" %lld", static_cast<long long>(c));
     std::printf("\n");
 }
 
@@ -105,7 +106,8 @@ void protoolsImport(sim::Host& host) {
     host.model->installedFx = {{"VST3", "EQ3 7-Band"}, {"VST3", "Pro-Q"}};
     host.setFrameRate(25, false);
     host.timecode.offset = 3600.0; // the project starts at 01:00:00:00 like the session
-    std::printf("Pro Tools session: 25 fps, 4 tracks (a folder with one child), fades and a muted clip\n");
+    std::printf(
+        "Pro Tools session: 25 fps, 4 tracks (a folder with one child), fades and a muted clip\n");
     host.runAction("VX_IMPORTPTTRACKS");
     printConsole(host);
     std::printf("\n%s", sim::arrangement(host).c_str());

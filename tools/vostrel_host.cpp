@@ -23,8 +23,10 @@ void printActions(const sim::Host& host) {
 int main(int argc, char** argv) {
     bool list = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--list")) list = true;
-        else if (!std::strcmp(argv[i], "--demo")) list = false;
+        if (!std::strcmp(argv[i], "--list"))
+            list = true;
+        else if (!std::strcmp(argv[i], "--demo"))
+            list = false;
         else {
             std::fprintf(stderr, "usage: vostrel-host [--list|--demo]\n");
             return 2;
@@ -45,14 +47,15 @@ int main(int argc, char** argv) {
                     host.toggleState("VX_HOVERMODE") == 1 ? "on" : "off");
         host.runAction("VX_LINKPLAYEDIT");
         std::printf("VX_LINKPLAYEDIT turned on: toggle %d, saved \"%s\", %zu timer(s) running\n",
-                    host.toggleState("VX_LINKPLAYEDIT"), host.ext("Vostrel", "VX_LINKPLAYEDIT")->c_str(),
-                    host.timers.size());
+                    host.toggleState("VX_LINKPLAYEDIT"),
+                    host.ext("Vostrel", "VX_LINKPLAYEDIT")->c_str(), host.timers.size());
         host.runAction("VX_LINKPLAYEDIT");
         for (const demo::Section& s : demo::sections()) {
             std::printf("\n== %s\n", s.name);
             s.run(host);
         }
     }
-    for (const std::string& f : host.failures) std::fprintf(stderr, "sim: %s\n", f.c_str());
+    for (const std::string& f : host.failures)
+        std::fprintf(stderr, "sim: %s\n", f.c_str());
     return host.failures.empty() ? 0 : 1;
 }

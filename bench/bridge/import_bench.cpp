@@ -4,8 +4,8 @@
 #include "fake_protools.hpp"
 #include "host.hpp"
 #include "inprocess.hpp"
-#include "modules/protools/import.hpp"
 #include "modules/protools/conventions.hpp"
+#include "modules/protools/import.hpp"
 #include "modules/protools/session_text.hpp"
 #include "project.hpp"
 #include "ptsl.h"
@@ -63,7 +63,7 @@ void BM_ScanLineEnds(benchmark::State& state) {
     const std::string text = sessionText(200, 500);
     for (auto _ : state) {
         size_t lines = 0;
-        for (const char* p = text.data(), *end = p + text.size();
+        for (const char *p = text.data(), *end = p + text.size();
              (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
             ++lines;
         benchmark::DoNotOptimize(lines);
@@ -141,7 +141,8 @@ struct ImportSetup {
         host.captureStderr = false;
         dir = fs::temp_directory_path() / ("vostrel-bench-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        for (int c = 0; c < 100; ++c) files.push_back(writeWav(dir / ("C" + std::to_string(c) + ".wav")));
+        for (int c = 0; c < 100; ++c)
+            files.push_back(writeWav(dir / ("C" + std::to_string(c) + ".wav")));
         fake.withModel([&](fakept::Model& m) {
             for (int t = 0; t < kTracks; ++t) {
                 fakept::Track tr;
@@ -156,17 +157,22 @@ struct ImportSetup {
         ptsl::testing::setPort(fake.port());
         ptsl_connect();
     }
-    ~ImportSetup() { fs::remove_all(dir); }
+    ~ImportSetup() {
+        fs::remove_all(dir);
+    }
     static std::string writeWav(const fs::path& p) {
-        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36 + 96, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                          'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0xbb, 0, 0,
-                                          0, 0x77, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 96, 0, 0, 0};
+        const unsigned char header[44] = {
+            'R', 'I', 'F', 'F', 36 + 96, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm', 't',
+            ' ', 16,  0,   0,   0,       1, 0,   1,   0,   0x80, 0xbb, 0,   0,   0,   0x77,
+            1,   0,   2,   0,   16,      0, 'd', 'a', 't', 'a',  96,   0,   0,   0};
         std::ofstream out(p, std::ios::binary);
         out.write(reinterpret_cast<const char*>(header), sizeof header);
         out.write(std::string(96, '\0').data(), 96);
         return p.string();
     }
-    void resetProject() { host.model = std::make_unique<sim::Model>(&host); }
+    void resetProject() {
+        host.model = std::make_unique<sim::Model>(&host);
+    }
 };
 
 ImportSetup& setup() {
@@ -202,7 +208,8 @@ void BM_ImportHostCallsOnly(benchmark::State& state) {
             MediaTrack* tr = reaper::GetTrack(nullptr, before + t);
             std::snprintf(name, sizeof name, "T%d", t);
             reaper::GetSetMediaTrackInfo_String(tr, "P_NAME", name, true);
-            reaper::SetMediaTrackInfo_Value(tr, "I_CUSTOMCOLOR", reaper::ColorToNative(128, 128, 128) | 0x1000000);
+            reaper::SetMediaTrackInfo_Value(tr, "I_CUSTOMCOLOR",
+                                            reaper::ColorToNative(128, 128, 128) | 0x1000000);
             reaper::SetMediaTrackInfo_Value(tr, "I_NCHAN", 1);
             for (int c = 0; c < kClips; ++c) {
                 PCM_source* src = reaper::PCM_Source_CreateFromFile(s.files[c % 100].c_str());
@@ -210,7 +217,8 @@ void BM_ImportHostCallsOnly(benchmark::State& state) {
                 MediaItem_Take* take = reaper::AddTakeToMediaItem(it);
                 reaper::SetMediaItemTake_Source(take, src);
                 reaper::SetMediaItemTakeInfo_Value(take, "D_STARTOFFS", 0);
-                reaper::SetMediaItemPosition(it, reaper::parse_timestr_pos("01:00:00:00", 5), false);
+                reaper::SetMediaItemPosition(it, reaper::parse_timestr_pos("01:00:00:00", 5),
+                                             false);
                 reaper::SetMediaItemLength(it, reaper::parse_timestr_pos("01:00:00:15", 5), false);
                 reaper::SetMediaItemInfo_Value(it, "B_LOOPSRC", 0);
             }

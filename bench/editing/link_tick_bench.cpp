@@ -22,11 +22,11 @@ constexpr int kTracks = 500;
 constexpr int kItemsPerTrack = 40;
 constexpr int kRazorEvery = 10; // razor areas on every tenth track: 50 tracks
 
-const char* const kBackground[] = {
-    "VX_LINKRAZOR2FOLDER", "VX_AUTOSPLITRAZOR",  "VX_LINKRAZORITEMS",
-    "VX_AUTOSHOWLASTTOUCHED", "VX_LINKPLAYEDIT",  "VX_EDITINSERTION",
-    "VX_LINKEDITANDMOUSE", "VX_LINKTRACKEDIT",    "VX_LINKCURSORTOSELECTION",
-    "VX_LINKRAZOR2TIMESEL"};
+const char* const kBackground[] = {"VX_LINKRAZOR2FOLDER",      "VX_AUTOSPLITRAZOR",
+                                   "VX_LINKRAZORITEMS",        "VX_AUTOSHOWLASTTOUCHED",
+                                   "VX_LINKPLAYEDIT",          "VX_EDITINSERTION",
+                                   "VX_LINKEDITANDMOUSE",      "VX_LINKTRACKEDIT",
+                                   "VX_LINKCURSORTOSELECTION", "VX_LINKRAZOR2TIMESEL"};
 
 #define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
 
@@ -49,7 +49,7 @@ struct Fns {
 } g;
 
 constexpr int kAreasPerRazorTrack = 2;
-double g_start = 0, g_end = 0;          // span of all areas
+double g_start = 0, g_end = 0; // span of all areas
 
 sim::Host& project() {
     static sim::Host* host = [] {
@@ -80,7 +80,8 @@ sim::Host& project() {
             }
         }
         p.sortItems();
-        for (const char* id : kBackground) h->runAction(id);
+        for (const char* id : kBackground)
+            h->runAction(id);
         g = {HOST(GetTrack),
              HOST(CountTracks),
              HOST(GetSetMediaTrackInfo),
@@ -141,10 +142,13 @@ void bareWalk(void (*area)(MediaTrack*)) {
     for (int i = 0; MediaTrack* t = g.getTrack(nullptr, i); ++i) {
         const char* s = static_cast<const char*>(g.razor(t, "P_RAZOREDITS_EXT", nullptr));
         if (area && s && *s)
-            for (int a = 0; a < kAreasPerRazorTrack; ++a) area(t);
+            for (int a = 0; a < kAreasPerRazorTrack; ++a)
+                area(t);
     }
 }
-void bareWalkOnly() { bareWalk(nullptr); }
+void bareWalkOnly() {
+    bareWalk(nullptr);
+}
 
 void bareChanged() {
     bareUnconditional();
@@ -154,13 +158,16 @@ void bareChanged() {
     g.refresh(1);
     barePresence();
     const int n = g.countTracks(nullptr);
-    for (int i = 0; i < n; ++i) g.setSelected(g.getTrack(nullptr, i), false);
+    for (int i = 0; i < n; ++i)
+        g.setSelected(g.getTrack(nullptr, i), false);
     bareWalk([](MediaTrack* t) { g.setSelected(t, true); });
     static MediaTrack* sel[kTracks] = {};
     const int count = g.countSelected(nullptr);
-    for (int i = 0; i < count; ++i) sel[i] = g.getSelected(nullptr, i);
+    for (int i = 0; i < count; ++i)
+        sel[i] = g.getSelected(nullptr, i);
     g.setOnly(sel[0]);
-    for (int i = 0; i < count; ++i) g.setSelected(sel[i], true);
+    for (int i = 0; i < count; ++i)
+        g.setSelected(sel[i], true);
     g.refresh(-1);
     g_seen[0] = g.changeCount(nullptr);
     // edit cursor to the selection: a time selection exists
@@ -183,11 +190,13 @@ void bareChanged() {
 
 void bareUnchanged() {
     bareUnconditional();
-    for (int32_t& seen : g_seen) seen = g.changeCount(nullptr);
+    for (int32_t& seen : g_seen)
+        seen = g.changeCount(nullptr);
 }
 
 void bareCountReads() {
-    for (int32_t& seen : g_seen) seen = g.changeCount(nullptr);
+    for (int32_t& seen : g_seen)
+        seen = g.changeCount(nullptr);
 }
 
 // While it lives, one bare timer stands in for the plug-in's ten.
@@ -198,7 +207,9 @@ struct BareTimer {
         saved.swap(h.timers);
         h.timers.push_back(bare);
     }
-    ~BareTimer() { h.timers.swap(saved); }
+    ~BareTimer() {
+        h.timers.swap(saved);
+    }
 };
 
 // Runs one tick with a single bare timer in place of the plug-in's ten.
@@ -213,7 +224,8 @@ std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
     run(h);
     h.logCalls = false;
     std::vector<std::string> out;
-    for (const sim::Call& c : h.calls) out.push_back(c.name + "(" + c.args + ")");
+    for (const sim::Call& c : h.calls)
+        out.push_back(c.name + "(" + c.args + ")");
     h.calls.clear();
     h.commandRuns.clear();
     return out;
@@ -254,20 +266,23 @@ void BM_TickUnchanged(benchmark::State& state) {
     sim::Host& h = project();
     checkFloors(h);
     h.tick(2);
-    for (auto _ : state) h.tick();
+    for (auto _ : state)
+        h.tick();
 }
 
 void BM_FloorUnchanged(benchmark::State& state) {
     sim::Host& h = project();
     checkFloors(h);
     BareTimer bare(h, &bareUnchanged);
-    for (auto _ : state) h.tick();
+    for (auto _ : state)
+        h.tick();
 }
 
 void BM_FloorCountReads(benchmark::State& state) {
     sim::Host& h = project();
     BareTimer bare(h, &bareCountReads);
-    for (auto _ : state) h.tick();
+    for (auto _ : state)
+        h.tick();
 }
 
 void BM_TickChanged(benchmark::State& state) {
@@ -293,7 +308,8 @@ void BM_FloorChanged(benchmark::State& state) {
 void BM_FloorOneWalk(benchmark::State& state) {
     sim::Host& h = project();
     BareTimer bare(h, &bareWalkOnly);
-    for (auto _ : state) h.tick();
+    for (auto _ : state)
+        h.tick();
 }
 
 BENCHMARK(BM_TickUnchanged);

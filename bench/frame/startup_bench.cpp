@@ -32,7 +32,8 @@ struct Reg {
 
 std::vector<Reg> registrationsOf(sim::Host& h) {
     std::vector<Reg> out;
-    for (const sim::CustomAction& a : h.actions) out.push_back({a.id, a.name, {}, false});
+    for (const sim::CustomAction& a : h.actions)
+        out.push_back({a.id, a.name, {}, false});
     for (Reg& r : out) {
         r.rec = {0, r.id.c_str(), r.name.c_str(), nullptr};
         r.toggle = h.toggleState(h.commandFor(r.id)) != -1;
@@ -96,12 +97,14 @@ void BM_StartupFloor(benchmark::State& state) {
     auto reg = reinterpret_cast<reaper::fn::plugin_register>(host.impls.at("plugin_register"));
     auto has = reinterpret_cast<reaper::fn::HasExtState>(host.impls.at("HasExtState"));
     auto get = reinterpret_cast<reaper::fn::GetExtState>(host.impls.at("GetExtState"));
-    auto menu = reinterpret_cast<reaper::fn::AddExtensionsMainMenu>(host.impls.at("AddExtensionsMainMenu"));
+    auto menu =
+        reinterpret_cast<reaper::fn::AddExtensionsMainMenu>(host.impls.at("AddExtensionsMainMenu"));
     for (auto _ : state) {
         state.PauseTiming();
         resetHost(host);
         state.ResumeTiming();
-        for (const std::string& n : names) benchmark::DoNotOptimize(host.lookup(n.c_str()));
+        for (const std::string& n : names)
+            benchmark::DoNotOptimize(host.lookup(n.c_str()));
         reg("hookcommand2", nullptr);
         reg("hookcommand", nullptr);
         reg("toggleaction", nullptr);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const session::ParsedTimecode tc = session::parseTimecodeString(text);
     if (tc.valid) {
         for (bool drop : {false, true})
-            (void)session::timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, drop, 29.97);
+            (void)session::timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, drop,
+                                             29.97);
     } else if (tc.hours || tc.minutes || tc.seconds || tc.frames) {
         std::abort(); // an invalid text must give all zero
     }

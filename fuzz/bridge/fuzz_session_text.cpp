@@ -20,8 +20,12 @@ double parseTimecode(const char* text) {
     if (std::sscanf(text, "%d:%d:%d:%d", &h, &m, &s, &f) != 4) return 0.0;
     return ((h * 60.0 + m) * 60.0 + s) + f / 30.0;
 }
-double parsePos(const char* buf, int) { return parseTimecode(buf); }
-double parseLen(const char* buf, double, int) { return parseTimecode(buf); }
+double parsePos(const char* buf, int) {
+    return parseTimecode(buf);
+}
+double parseLen(const char* buf, double, int) {
+    return parseTimecode(buf);
+}
 
 } // namespace
 

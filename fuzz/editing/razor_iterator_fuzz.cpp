@@ -22,7 +22,9 @@ namespace {
 
 std::vector<std::string> g_texts; // one per track; a track handle is 1 + its index
 
-size_t indexOf(MediaTrack* t) { return reinterpret_cast<uintptr_t>(t) - 1; }
+size_t indexOf(MediaTrack* t) {
+    return reinterpret_cast<uintptr_t>(t) - 1;
+}
 
 MediaTrack* getTrack(ReaProject*, int i) {
     if (i < 0 || static_cast<size_t>(i) >= g_texts.size()) return nullptr;
@@ -42,7 +44,9 @@ bool getSetString(MediaTrack* t, const char* parm, char* buf, bool set) {
     return true;
 }
 
-bool same(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool same(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
 
 void checkNumbers(const std::string& text) {
     size_t at = 0;
@@ -110,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         back.advanceToNextTrackWithEdits();
         auto r = back.next();
         if (!r || back.next() || !same(r->start, a.start) || !same(r->end, a.end) ||
-            !same(r->top, a.top) || !same(r->bottom, a.bottom) ||
-            std::strcmp(r->guid, a.guid) != 0)
+            !same(r->top, a.top) || !same(r->bottom, a.bottom) || std::strcmp(r->guid, a.guid) != 0)
             std::abort();
     }
     // Copying a track onto another never loses the destination's areas.
@@ -119,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = g_texts[1];
         re::addRazorEditFromTrack(getTrack(nullptr, 0), getTrack(nullptr, 1));
         const std::string& after = g_texts[1];
-        if (after != before && (after.size() < before.size() ||
-                                after.compare(after.size() - before.size(), before.size(),
-                                              before) != 0))
+        if (after != before &&
+            (after.size() < before.size() ||
+             after.compare(after.size() - before.size(), before.size(), before) != 0))
             std::abort();
     }
     return 0;

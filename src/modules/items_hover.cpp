@@ -12,7 +12,8 @@ namespace {
 using Commands = std::initializer_list<int>;
 
 void run(Commands commands) {
-    for (int c : commands) reaper::Main_OnCommand(c, 0);
+    for (int c : commands)
+        reaper::Main_OnCommand(c, 0);
 }
 
 void hoverEdit(Commands hover, Commands plain, const char* undoName) {
@@ -39,10 +40,20 @@ void hoverEdit(Commands hover, Commands plain, const char* undoName) {
 
 } // namespace
 
-void fadeIn() { hoverEdit({40509}, {40630, 40509}, "Item Fade"); }
-void fadeOut() { hoverEdit({40510}, {40630, 40510}, "Item Fade"); }
-void trimLeft() { hoverEdit({41305, 40511}, {40630, 40511}, "Item Trim"); }
-void trimRight() { hoverEdit({41311, 40512}, {40631, 40512}, "Item Trim"); }
-void addSyncPoint() { hoverEdit({40541}, {40541}, "Set Sync Point"); }
+void fadeIn() {
+    hoverEdit({40509}, {40630, 40509}, "Item Fade");
+}
+void fadeOut() {
+    hoverEdit({40510}, {40630, 40510}, "Item Fade");
+}
+void trimLeft() {
+    hoverEdit({41305, 40511}, {40630, 40511}, "Item Trim");
+}
+void trimRight() {
+    hoverEdit({41311, 40512}, {40631, 40512}, "Item Trim");
+}
+void addSyncPoint() {
+    hoverEdit({40541}, {40541}, "Set Sync Point");
+}
 
 } // namespace modules::items

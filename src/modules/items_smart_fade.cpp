@@ -23,7 +23,9 @@ double configSeconds(const char* name) {
     return seconds;
 }
 
-double get(MediaItem* item, const char* parm) { return reaper::GetMediaItemInfo_Value(item, parm); }
+double get(MediaItem* item, const char* parm) {
+    return reaper::GetMediaItemInfo_Value(item, parm);
+}
 void set(MediaItem* item, const char* parm, double v) {
     reaper::SetMediaItemInfo_Value(item, parm, v);
 }
@@ -57,8 +59,7 @@ void fadeTrack(const std::vector<MediaItem*>& items, double F, double X) {
         if (!hasFade(item, "D_FADEINLEN", "D_FADEINLEN_AUTO") || optionOn("VX_SMARTFADEADJUST")) {
             double fadeIn = D;
             if (prev) {
-                const double overlap =
-                    get(prev, "D_POSITION") + get(prev, "D_LENGTH") - pos;
+                const double overlap = get(prev, "D_POSITION") + get(prev, "D_LENGTH") - pos;
                 if (overlap > 0.0) fadeIn = overlap;
             }
             set(item, "D_FADEINLEN", std::max(fadeIn, 0.0));

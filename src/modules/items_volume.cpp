@@ -48,8 +48,12 @@ double nudgedGain(double gain, double deltaDb) {
     return std::exp(db * kLnTenOverTwenty);
 }
 
-void nudgeVolumeUp() { nudgeSelected(volumeStep()); }
-void nudgeVolumeDown() { nudgeSelected(-volumeStep()); }
+void nudgeVolumeUp() {
+    nudgeSelected(volumeStep());
+}
+void nudgeVolumeDown() {
+    nudgeSelected(-volumeStep());
+}
 void nudgeVolumeMouse() {
     const double step = volumeStep();
     nudgeSelected(vx_main::lastActionValue() > 63 ? step : -step);

@@ -23,7 +23,9 @@ kit::CountGate g_cursorSelection;
 kit::CountGate g_timeSelection;
 int32_t g_lastPlayState = 0; // zero at load and never reset, like the gates
 
-void run(int command) { reaper::Main_OnCommand(command, 0); }
+void run(int command) {
+    reaper::Main_OnCommand(command, 0);
+}
 
 void deselectAllTracks() {
     const int n = reaper::CountTracks(nullptr);
@@ -34,7 +36,9 @@ void deselectAllTracks() {
     }
 }
 
-double sanePosition(double t) { return std::isfinite(t) && t > 0.0 ? t : 0.0; }
+double sanePosition(double t) {
+    return std::isfinite(t) && t > 0.0 ? t : 0.0;
+}
 
 } // namespace
 
@@ -46,7 +50,8 @@ void toggleMoveMode() {
         if (a != 0) run(42307);
         return;
     }
-    for (int c : {40569, 40595, 40598, 41852, 41849, 40572}) run(c);
+    for (int c : {40569, 40595, 40598, 41852, 41849, 40572})
+        run(c);
     if (a == 0) run(42307);
     run(40578);
     run(40581);
@@ -91,7 +96,8 @@ void selectTracksOfSelection(std::vector<MediaTrack*>& selected) {
         deselectAllTracks();
         razor_edits::Iterator it{};
         it.advanceToNextTrackWithEdits();
-        while (auto area = it.next()) reaper::SetTrackSelected(area->track, true);
+        while (auto area = it.next())
+            reaper::SetTrackSelected(area->track, true);
     } else if (reaper::CountSelectedMediaItems(nullptr) > 0) {
         deselectAllTracks();
         const int n = reaper::CountSelectedMediaItems(nullptr);

@@ -11,10 +11,12 @@ namespace modules::razor_edits {
 namespace {
 
 constexpr const char* kParm = "P_RAZOREDITS_EXT";
-constexpr size_t kJoinSize = 5000;     // apply: new area, comma, old text
+constexpr size_t kJoinSize = 5000;      // apply: new area, comma, old text
 constexpr size_t kCopyJoinSize = 10000; // addRazorEditFromTrack: source, comma, destination
 
-bool isSeparator(char c) { return c == ' ' || c == ','; }
+bool isSeparator(char c) {
+    return c == ' ' || c == ',';
+}
 
 struct Token {
     const char* p;
@@ -35,7 +37,9 @@ struct Writer {
         }
         out[n] = '\0';
     }
-    void put(char c) { put(&c, 1); }
+    void put(char c) {
+        put(&c, 1);
+    }
     void number(double v) {
         char tmp[kAreaTextSize];
         const size_t len = numbers::formatShortest(v, tmp, sizeof tmp);
@@ -107,14 +111,16 @@ std::optional<RazorEdit> Iterator::next() {
         size_t areaStart = pos;
         bool cut = false; // the window ended inside this area
         while (count < 5) {
-            while (p < len && isSeparator(buf[p])) ++p;
+            while (p < len && isSeparator(buf[p]))
+                ++p;
             if (count == 0) areaStart = p;
             if (p >= len) {
                 cut = more;
                 break;
             }
             const size_t from = p;
-            while (p < len && !isSeparator(buf[p])) ++p;
+            while (p < len && !isSeparator(buf[p]))
+                ++p;
             if (p >= len && more) {
                 cut = true;
                 break;
@@ -133,7 +139,8 @@ std::optional<RazorEdit> Iterator::next() {
             nextTrack(); // the rest of this track's text is abandoned
             continue;
         }
-        while (p < len && isSeparator(buf[p])) ++p;
+        while (p < len && isSeparator(buf[p]))
+            ++p;
         pos = p;
         // An area at infinity or NaN (a number too large for a double included) must never
         // reach positions: skip it, keep the rest.
@@ -141,8 +148,7 @@ std::optional<RazorEdit> Iterator::next() {
         if (tok[2].n >= 3 && tok[2].n <= 65 && tok[2].p[0] == '"')
             kit::intoBuffer(rec.guid, std::string_view(tok[2].p + 1, tok[2].n - 2));
         double v = 0.0;
-        if (numbers::parseWhole(tok[3].p, tok[3].p + tok[3].n, &v) && std::isfinite(v))
-            rec.top = v;
+        if (numbers::parseWhole(tok[3].p, tok[3].p + tok[3].n, &v) && std::isfinite(v)) rec.top = v;
         if (numbers::parseWhole(tok[4].p, tok[4].p + tok[4].n, &v) && std::isfinite(v))
             rec.bottom = v;
         return rec;

@@ -114,7 +114,6 @@ namespace modules::protools::export_gui { // module protools::export_gui
 void start() {}
 } // namespace modules::protools::export_gui
 
-
 namespace modules::protools::import_gui { // module protools::import_gui
 void startImport() {}
 void startUpdate() {}

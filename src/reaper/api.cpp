@@ -10,7 +10,9 @@ namespace reaper {
 
 namespace {
 constexpr ImportKind kindOf(char k) {
-    return k == 'R' ? ImportKind::Required : k == 'A' ? ImportKind::OptionalA : ImportKind::OptionalB;
+    return k == 'R'   ? ImportKind::Required
+           : k == 'A' ? ImportKind::OptionalA
+                      : ImportKind::OptionalB;
 }
 
 const ImportEntry kImports[] = {
@@ -48,7 +50,9 @@ bool init(const reaper_plugin_info_t* rec) {
             }
             *e.slot = p;
             break;
-        case ImportKind::OptionalA: *e.slot = p; break;
+        case ImportKind::OptionalA:
+            *e.slot = p;
+            break;
         case ImportKind::OptionalB:
             if (p) *e.slot = p;
             break;

@@ -3,8 +3,8 @@
 #include "sim_test.hpp"
 
 #include "fake_protools.hpp"
-#include "support.hpp"
 #include "project.hpp"
+#include "support.hpp"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -28,7 +28,9 @@ class CursorMatch : public sim::SimTest {
         ASSERT_EQ(host.load(), 1);
         host.calls.clear();
     }
-    double& cursor() { return host.project().cursor; }
+    double& cursor() {
+        return host.project().cursor;
+    }
     void setInTime(const std::string& tc) {
         fake->withModel([&](fakept::Model& m) { m.inTime = tc; });
     }
@@ -69,7 +71,8 @@ TEST_F(CursorMatch, ReaperCursorGoesToTheProToolsSelectionStart) {
     }
     EXPECT_THAT(bodiesOf(131), testing::Each(std::string(kEditSelectionBody)));
     EXPECT_EQ(std::string(kEditSelectionBody).size(), 35u);
-    for (const auto& r : fake->requests()) EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    for (const auto& r : fake->requests())
+        EXPECT_TRUE(r.problems.empty()) << r.problems.front();
     // every action connects anew: registration, then the request
     EXPECT_THAT(fake->commands(), testing::ElementsAre(70, 131, 70, 131, 70, 131));
 }
@@ -83,10 +86,12 @@ TEST_F(CursorMatch, ReaperCursorStaysWhenProToolsGivesNoStart) {
         {"null", Answer::completed(R"({"in_time":null,"out_time":"01:00:00:00"})"), true},
         {"empty", Answer::completed(R"({"in_time":""})"), true},
         {"absent", Answer::completed(R"({"out_time":"01:00:00:00"})"), true},
-        {"repeated", Answer::completed(R"({"in_time":"01:00:00:00","in_time":"01:00:00:00"})"), true},
+        {"repeated", Answer::completed(R"({"in_time":"01:00:00:00","in_time":"01:00:00:00"})"),
+         true},
         {"wrong type", Answer::completed(R"({"in_time":3600})"), true},
         {"not json", Answer::completed(R"(in_time)"), true},
-        {"128 bytes", Answer::completed(R"({"in_time":")" + std::string(128, '1') + R"("})"), false},
+        {"128 bytes", Answer::completed(R"({"in_time":")" + std::string(128, '1') + R"("})"),
+         false},
         {"dropped twice", Answer::drop(), true},
     };
     for (Case& c : cases) {
@@ -125,7 +130,8 @@ TEST_F(CursorMatch, ProToolsErrorIsLoggedAndShown) {
 
 TEST_F(CursorMatch, NoProToolsShowsTheConnectionBox) {
     fake->setListening(fakept::Listening::Refuse);
-    for (const char* id : {"VX_MATCHTIMELINEREAPER", "VX_MATCHTIMELINEPROTOOLS"}) host.runAction(id);
+    for (const char* id : {"VX_MATCHTIMELINEREAPER", "VX_MATCHTIMELINEPROTOOLS"})
+        host.runAction(id);
     ASSERT_EQ(host.messageBoxes.size(), 2u);
     EXPECT_EQ(host.messageBoxes[0].text, kConnectFailed);
     EXPECT_EQ(host.messageBoxes[0].title, "Match Cursor to Pro Tools");
@@ -158,11 +164,13 @@ TEST_F(CursorMatch, ProToolsSelectionGoesToTheReaperCursor) {
                       R"(","post_roll_stop_time":")" + tc +
                       R"(","pre_roll_enabled":"TB_False","post_roll_enabled":"TB_False",)"
                       R"("location_type":"TLType_TimeCode"})");
-        EXPECT_EQ(host.console, "!SHOW:CursorMatch: sending TC '" + tc + "' to PT\n"
-                                "!SHOW:CursorMatch: success\n");
+        EXPECT_EQ(host.console, "!SHOW:CursorMatch: sending TC '" + tc +
+                                    "' to PT\n"
+                                    "!SHOW:CursorMatch: success\n");
     }
     EXPECT_TRUE(host.messageBoxes.empty());
-    for (const auto& r : fake->requests()) EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    for (const auto& r : fake->requests())
+        EXPECT_TRUE(r.problems.empty()) << r.problems.front();
 }
 
 TEST_F(CursorMatch, ProToolsSelectionFailuresAreOnlyLogged) {

@@ -4,8 +4,8 @@
 
 #include "fake_protools.hpp"
 #include "inprocess.hpp"
-#include "modules/protools/cursor.hpp"
 #include "modules/protools/conventions.hpp"
+#include "modules/protools/cursor.hpp"
 #include "ptsl.h"
 #include "testing.hpp"
 

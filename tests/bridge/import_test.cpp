@@ -45,8 +45,8 @@ class Import : public sim::SimTest {
             m.tracks[3].inactive = true;
             m.tracks[0].selected = m.tracks[3].selected = true;
             m.sessionInfo = bridgetest::readFile(sim::fixturePath("sessions/basic.txt"));
-            for (const char* f : {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_01", "Steps_02",
-                                  "Steps_03"})
+            for (const char* f :
+                 {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_01", "Steps_02", "Steps_03"})
                 m.files.push_back(audio + "/" + f + ".wav");
         });
         host.model->installedFx = {{"VST3", "EQ3 7-Band"}, {"VST3", "Pro-Q"}};
@@ -57,7 +57,8 @@ class Import : public sim::SimTest {
     }
     std::vector<sim::Track*> tracks() {
         std::vector<sim::Track*> out;
-        for (auto& t : host.project().tracks) out.push_back(t.get());
+        for (auto& t : host.project().tracks)
+            out.push_back(t.get());
         return out;
     }
     std::vector<std::string> bodiesOf(int command) {
@@ -66,7 +67,9 @@ class Import : public sim::SimTest {
             if (r.command == command) out.push_back(r.body);
         return out;
     }
-    std::string file(const char* name) { return audio + "/" + name + ".wav"; }
+    std::string file(const char* name) {
+        return audio + "/" + name + ".wav";
+    }
 };
 
 TEST_F(Import, AllTracksBuildsTheSession) {
@@ -130,10 +133,11 @@ TEST_F(Import, AllTracksBuildsTheSession) {
 
     // the session and the project both run at 25 fps: no warning
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_THAT(host.console, testing::HasSubstr("!SHOW:PTSL: GetTrackList returned 4 tracks\n"
-                                                 "!SHOW:PT Import: Loaded 12 file entries from session\n"
-                                                 "!SHOW:Imported 4 tracks. 2 plugins (1 skipped). "
-                                                 "4 items (0 skipped).\n"));
+    EXPECT_THAT(host.console,
+                testing::HasSubstr("!SHOW:PTSL: GetTrackList returned 4 tracks\n"
+                                   "!SHOW:PT Import: Loaded 12 file entries from session\n"
+                                   "!SHOW:Imported 4 tracks. 2 plugins (1 skipped). "
+                                   "4 items (0 skipped).\n"));
     // peaks are built once, with refresh held off around the whole build; no undo point
     ASSERT_EQ(host.commandRuns.size(), 1u);
     EXPECT_EQ(host.commandRuns[0].command, 40047);
@@ -144,13 +148,16 @@ TEST_F(Import, AllTracksBuildsTheSession) {
     // the requests: registration, track list, session text, the two file lists
     EXPECT_THAT(fake->commands(), testing::ElementsAre(70, 3, 30, 16, 16));
     const auto info = bodiesOf(30);
-    EXPECT_EQ(info[0], "{\"include_track_edls\":true,\"include_plugin_list\":true,\"show_sub_frames\":true,\n"
-                       "\"include_user_timestamps\":true,\"location_type\":\"TLType_TimeCode\",\n"
-                       "\"fade_handling_type\":\"FHType_ShowCrossfades\",\"track_list_type\":\"AllTracks\",\n"
-                       "\"text_as_file_format\":\"UTF8\",\"output_type\":\"ESI_String\"}");
+    EXPECT_EQ(
+        info[0],
+        "{\"include_track_edls\":true,\"include_plugin_list\":true,\"show_sub_frames\":true,\n"
+        "\"include_user_timestamps\":true,\"location_type\":\"TLType_TimeCode\",\n"
+        "\"fade_handling_type\":\"FHType_ShowCrossfades\",\"track_list_type\":\"AllTracks\",\n"
+        "\"text_as_file_format\":\"UTF8\",\"output_type\":\"ESI_String\"}");
     EXPECT_THAT(bodiesOf(16), testing::ElementsAre(R"({"file_filters":["OnTimeline_Files"]})",
                                                    R"({"file_filters":["Video_Files"]})"));
-    for (const auto& r : fake->requests()) EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    for (const auto& r : fake->requests())
+        EXPECT_TRUE(r.problems.empty()) << r.problems.front();
 }
 
 TEST_F(Import, PluginNamesAreTriedWithEachPrefix) {
@@ -205,7 +212,8 @@ TEST_F(Import, SelectedTracksOnly) {
     EXPECT_EQ(t[0]->name, "Dialog");
     EXPECT_EQ(t[1]->name, "Footsteps");
     EXPECT_EQ(t[1]->folderDepth, 0); // its folder is not imported
-    EXPECT_THAT(bodiesOf(30).at(0), testing::HasSubstr("\"track_list_type\":\"SelectedTracksOnly\",\n"));
+    EXPECT_THAT(bodiesOf(30).at(0),
+                testing::HasSubstr("\"track_list_type\":\"SelectedTracksOnly\",\n"));
     EXPECT_EQ(bodiesOf(3).at(0), R"({"track_filter_list":[{"filter":"TLFilter_Selected"}]})");
 }
 
@@ -237,10 +245,14 @@ TEST_F(Import, SelectionProblems) {
          "Could not read time selection from Pro Tools."},
         {"in empty", Answer::completed(R"({"in_time":"","out_time":"01:00:00:00"})"),
          "Could not read time selection from Pro Tools."},
-        {"unreadable", Answer::completed(R"({"in_time":1})"), "Could not parse selection from Pro Tools."},
-        {"error", Answer::failed(fakept::errorJson({"nope"})), "Could not read selection from Pro Tools."},
-        {"too long", Answer::completed(R"({"in_time":")" + std::string(128, '0') +
-                                       R"(","out_time":"01:00:00:00"})"), nullptr},
+        {"unreadable", Answer::completed(R"({"in_time":1})"),
+         "Could not parse selection from Pro Tools."},
+        {"error", Answer::failed(fakept::errorJson({"nope"})),
+         "Could not read selection from Pro Tools."},
+        {"too long",
+         Answer::completed(R"({"in_time":")" + std::string(128, '0') +
+                           R"(","out_time":"01:00:00:00"})"),
+         nullptr},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +286,8 @@ TEST_F(Import, FailuresBeforeBuildingChangeNothing) {
          "!SHOW:PTSL: GetTrackList failed: busy\n"},
         {"track list unreadable", 3, Answer::completed("{\"track_list\":7}"),
          "Failed to get track list from Pro Tools.", "Import Pro Tools Tracks", nullptr},
-        {"no importable tracks", 3, Answer::completed(R"({"track_list":[{"name":"M","type":"TT_Master"}]})"),
+        {"no importable tracks", 3,
+         Answer::completed(R"({"track_list":[{"name":"M","type":"TT_Master"}]})"),
          "No importable tracks found in Pro Tools session.", "Import Pro Tools Tracks", nullptr},
         {"session error", 30, Answer::failed(fakept::errorJson({"no session"})),
          "Could not get session data from Pro Tools.", "Import Pro Tools",
@@ -291,8 +304,8 @@ TEST_F(Import, FailuresBeforeBuildingChangeNothing) {
         {"text of another type", 30, Answer::completed(R"({"session_info":12})"),
          "Could not get session data from Pro Tools.", "Import Pro Tools",
          "!SHOW:PT Import: Failed to parse session info response\n"},
-        {"session transport", 30, Answer::drop(),
-         "Could not get session data from Pro Tools.", "Import Pro Tools",
+        {"session transport", 30, Answer::drop(), "Could not get session data from Pro Tools.",
+         "Import Pro Tools",
          "!SHOW:PTSL: ExportSessionInfoAsText transport error: error.SendFailed\n"},
     };
     for (Case& c : cases) {
@@ -315,7 +328,8 @@ TEST_F(Import, FailuresBeforeBuildingChangeNothing) {
 
 TEST_F(Import, EmptySelectionAndNoProTools) {
     fake->withModel([](fakept::Model& m) {
-        for (auto& t : m.tracks) t.selected = false;
+        for (auto& t : m.tracks)
+            t.selected = false;
     });
     host.runAction("VX_IMPORTPTSELECTEDTRACKS");
     ASSERT_EQ(host.messageBoxes.size(), 1u);
@@ -323,7 +337,8 @@ TEST_F(Import, EmptySelectionAndNoProTools) {
     EXPECT_EQ(host.messageBoxes[0].title, "Import Selected PT Tracks");
 
     fake->setListening(fakept::Listening::Refuse);
-    for (const char* id : {"VX_IMPORTPTTRACKS", "VX_IMPORTPTSELECTEDTRACKS", "VX_IMPORTPTSELECTION"})
+    for (const char* id :
+         {"VX_IMPORTPTTRACKS", "VX_IMPORTPTSELECTEDTRACKS", "VX_IMPORTPTSELECTION"})
         host.runAction(id);
     ASSERT_EQ(host.messageBoxes.size(), 4u);
     EXPECT_EQ(host.messageBoxes[1].text, kConnectFailed);

@@ -4,9 +4,9 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
-#include "modules/protools/session_time.hpp"
-#include "modules/protools/session_text.hpp"
 #include "modules/protools/reaper_timecode.hpp"
+#include "modules/protools/session_text.hpp"
+#include "modules/protools/session_time.hpp"
 #include "support.hpp"
 
 #include <gmock/gmock.h>
@@ -25,12 +25,16 @@ std::string readFixture(const std::string& name) {
 class SessionText : public sim::SimTest {
   protected:
     std::pmr::monotonic_buffer_resource arena;
-    void SetUp() override { ASSERT_TRUE(sim::bindInProcess(host)); }
+    void SetUp() override {
+        ASSERT_TRUE(sim::bindInProcess(host));
+    }
     session::ParsedSession parse(std::string_view text) {
         return session::parseSessionText(text, &arena);
     }
     // The parse keeps slices of its text, so the text must outlive what it returns.
-    SessionInfo header(std::string_view lines) { return parse(lines).info; }
+    SessionInfo header(std::string_view lines) {
+        return parse(lines).info;
+    }
 };
 
 TEST_F(SessionText, HeaderValues) {
@@ -83,8 +87,7 @@ TEST_F(SessionText, FixtureSession) {
     EXPECT_EQ(s.tracks[4].name, "Footsteps");
 
     // plug-ins: parentheses cut, empty pieces dropped
-    EXPECT_THAT(s.tracks[0].plugins,
-                testing::ElementsAre("EQ3 7-Band", "Channel Strip (mono)"));
+    EXPECT_THAT(s.tracks[0].plugins, testing::ElementsAre("EQ3 7-Band", "Channel Strip (mono)"));
     EXPECT_TRUE(s.tracks[1].plugins.empty());
     EXPECT_TRUE(s.tracks[2].plugins.empty());
     EXPECT_TRUE(s.tracks[2].items.empty());
@@ -144,7 +147,8 @@ TEST_F(SessionText, DropFrameSession) {
 }
 
 TEST_F(SessionText, RowFieldsAndFormats) {
-    const std::string head = "TRACK NAME:\tT\nCHANNEL \tEVENT \tCLIP NAME \tSTART \tEND \tDUR \tSTATE\n";
+    const std::string head =
+        "TRACK NAME:\tT\nCHANNEL \tEVENT \tCLIP NAME \tSTART \tEND \tDUR \tSTATE\n";
     struct Case {
         const char* row;
         bool kept;
@@ -287,7 +291,8 @@ TEST_F(SessionText, BlocksEditListsAndPluginLines) {
 }
 
 TEST_F(SessionText, NoTrackNameGivesNoTracks) {
-    const session::ParsedSession s = parse("SAMPLE RATE:\t44100\nCHANNEL\tEVENT\n1\t1\ta\tb\tc\td\te\n");
+    const session::ParsedSession s =
+        parse("SAMPLE RATE:\t44100\nCHANNEL\tEVENT\n1\t1\ta\tb\tc\td\te\n");
     EXPECT_TRUE(s.tracks.empty());
     EXPECT_EQ(s.info.sample_rate, 44100.0);
 }
@@ -319,16 +324,16 @@ TEST_F(SessionText, UnescapeOnceMore) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\\nb", "a\nb"},   {"a\\tb\\r", "a\tb\r"}, {"q\\\"q", "q\"q"},
-        {"b\\\\n", "b\\n"},  {"x\\x", "x\\x"},      {"end\\", "end\\"},
-        {"", ""},
+        {"a\\nb", "a\nb"}, {"a\\tb\\r", "a\tb\r"}, {"q\\\"q", "q\"q"}, {"b\\\\n", "b\\n"},
+        {"x\\x", "x\\x"},  {"end\\", "end\\"},     {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(session::unescapeSessionText(c.in, &arena), c.out) << c.in;
 }
 
-std::pmr::vector<Item> rowsOf(std::pmr::memory_resource* arena,
-                              std::initializer_list<std::pair<const char*, std::pair<const char*, const char*>>> rows) {
+std::pmr::vector<Item>
+rowsOf(std::pmr::memory_resource* arena,
+       std::initializer_list<std::pair<const char*, std::pair<const char*, const char*>>> rows) {
     std::pmr::vector<Item> out(arena);
     for (const auto& [name, tc] : rows) {
         Item it;
@@ -503,10 +508,11 @@ TEST_F(SessionText, FrameRateCheck) {
         const auto& box = host.messageBoxes[0];
         EXPECT_EQ(box.title, "Framerate Mismatch");
         EXPECT_EQ(box.type, 0);
-        EXPECT_EQ(box.text, std::string("WARNING: Framerates do not match!\n\nPro Tools framerate: ") +
-                                c.shown +
-                                "\n\nPlease adjust REAPER session to match Pro Tools.\nFound in: "
-                                "Project Settings > Video");
+        EXPECT_EQ(box.text,
+                  std::string("WARNING: Framerates do not match!\n\nPro Tools framerate: ") +
+                      c.shown +
+                      "\n\nPlease adjust REAPER session to match Pro Tools.\nFound in: "
+                      "Project Settings > Video");
     }
 }
 

@@ -3,8 +3,8 @@
 #include "sim_test.hpp"
 
 #include "inprocess.hpp"
-#include "modules/protools/session_time.hpp"
 #include "modules/protools/reaper_timecode.hpp"
+#include "modules/protools/session_time.hpp"
 
 #include <cmath>
 #include <limits>
@@ -188,7 +188,9 @@ TEST(SessionInfo, DefaultRecord) {
 // REAPER-relative conversions, through the sim's time strings.
 class ReaperTimecode : public sim::SimTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(sim::bindInProcess(host)); }
+    void SetUp() override {
+        ASSERT_TRUE(sim::bindInProcess(host));
+    }
     std::string toTc(double pos) {
         char buf[utilities::kTimecodeBufferSize];
         return std::string(utilities::reaperPosToTimecode(buf, pos));

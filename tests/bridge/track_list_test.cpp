@@ -40,14 +40,16 @@ class TrackListTest : public sim::SimTest {
     TrackList tracksOf(const std::string& reply) {
         auto r = listWith(reply);
         EXPECT_TRUE(std::holds_alternative<TrackList>(r));
-        return std::holds_alternative<TrackList>(r) ? std::move(std::get<TrackList>(r)) : TrackList(&arena);
+        return std::holds_alternative<TrackList>(r) ? std::move(std::get<TrackList>(r))
+                                                    : TrackList(&arena);
     }
 };
 
 TEST_F(TrackListTest, BodiesAndLogLines) {
     EXPECT_EQ(import_::kTrackListSelectedBody.size(), 54u);
     EXPECT_EQ(import_::kTrackListAllBody.size(), 49u);
-    const std::string reply = R"({"track_list":[{"name":"A","type":"TT_Audio"},{"name":"M","type":"TT_Master"}]})";
+    const std::string reply =
+        R"({"track_list":[{"name":"A","type":"TT_Audio"},{"name":"M","type":"TT_Master"}]})";
     auto all = listWith(reply, false);
     auto selected = listWith(reply, true);
     ASSERT_TRUE(std::holds_alternative<TrackList>(all));
@@ -82,7 +84,8 @@ TEST_F(TrackListTest, FiltersKindsWithoutAudio) {
         {"type":"TT_BasicFolder","id":"F1"},
         {"name":"","type":"TT_Aux"}]})");
     std::vector<std::string> names;
-    for (const auto& tr : t) names.emplace_back(tr.name);
+    for (const auto& tr : t)
+        names.emplace_back(tr.name);
     EXPECT_THAT(names, testing::ElementsAre("Audio", "Empty", "ByAttribute", "(unnamed)", ""));
     EXPECT_TRUE(*t[3].folder);
     EXPECT_EQ(t[3].id, "F1");
@@ -103,10 +106,8 @@ TEST_F(TrackListTest, FlagsAndAttributeFallbacks) {
         bool stereo, muted, inactive, selected, folder;
         const char* parent;
     } want[] = {
-        {false, false, false, false, false, ""},
-        {true, true, true, true, false, "F9"},
-        {true, false, false, false, false, "F1"},
-        {false, false, false, false, true, ""},
+        {false, false, false, false, false, ""},  {true, true, true, true, false, "F9"},
+        {true, false, false, false, false, "F1"}, {false, false, false, false, true, ""},
         {false, false, false, false, false, ""},
     };
     for (size_t i = 0; i < t.size(); ++i) {
@@ -189,12 +190,13 @@ TEST_F(TrackListTest, EmptyListsAndFailures) {
         SCOPED_TRACE(reply);
         host.console.clear();
         EXPECT_TRUE(tracksOf(reply).empty());
-        EXPECT_THAT(host.console, testing::EndsWith("!SHOW:PTSL: GetTrackList returned 0 tracks\n"));
+        EXPECT_THAT(host.console,
+                    testing::EndsWith("!SHOW:PTSL: GetTrackList returned 0 tracks\n"));
     }
-    for (const char* reply : {R"({"track_list":[{"name":"a","is_muted":"yes"}]})",
-                              R"({"track_list":[{"name":"a","is_selected":true}]})",
-                              R"({"track_list":[1]})", R"({"track_list":{}})",
-                              R"({"track_list":[],"track_list":[]})", R"([])", R"({} x)"}) {
+    for (const char* reply :
+         {R"({"track_list":[{"name":"a","is_muted":"yes"}]})",
+          R"({"track_list":[{"name":"a","is_selected":true}]})", R"({"track_list":[1]})",
+          R"({"track_list":{}})", R"({"track_list":[],"track_list":[]})", R"([])", R"({} x)"}) {
         SCOPED_TRACE(reply);
         host.console.clear();
         auto r = listWith(reply);

@@ -27,8 +27,12 @@ class Editing : public sim::SimTest {
         host.tick();
         clearLogs();
     }
-    sim::Project& project() { return host.project(); }
-    sim::Track& addTrack(const std::string& name = {}) { return project().addTrack(name); }
+    sim::Project& project() {
+        return host.project();
+    }
+    sim::Track& addTrack(const std::string& name = {}) {
+        return project().addTrack(name);
+    }
     void clearLogs() {
         host.calls.clear();
         host.commandRuns.clear();
@@ -36,7 +40,8 @@ class Editing : public sim::SimTest {
     // Built-in command numbers run since the last clearLogs, in order.
     std::vector<int> commands() const {
         std::vector<int> out;
-        for (const auto& r : host.commandRuns) out.push_back(r.command);
+        for (const auto& r : host.commandRuns)
+            out.push_back(r.command);
         return out;
     }
     const sim::CommandRun* run(int command) const {
@@ -51,7 +56,9 @@ class Editing : public sim::SimTest {
             if (c.name == name) out.push_back(c.args);
         return out;
     }
-    std::string view() { return "\n" + sim::arrangement(host); }
+    std::string view() {
+        return "\n" + sim::arrangement(host);
+    }
     void setOption(const char* id, bool on) {
         if ((host.toggleState(id) == 1) != on) host.runAction(id);
     }

@@ -124,7 +124,8 @@ TEST_P(Hover, ALockedItemUnderTheMouseIsNotPicked) {
     clearLogs();
     host.runAction(GetParam().id);
     check({41229, 41239});
-    EXPECT_THAT(callsTo("GetItemFromPoint"), ::testing::Each(::testing::HasSubstr(", false, null")));
+    EXPECT_THAT(callsTo("GetItemFromPoint"),
+                ::testing::Each(::testing::HasSubstr(", false, null")));
 }
 
 TEST_P(Hover, OnlyExactlyOnIsHoverMode) {

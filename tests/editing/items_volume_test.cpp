@@ -11,8 +11,12 @@ namespace {
 using editing::Editing;
 
 constexpr double kFactor = 0.115129254649702;
-double gainOf(double db) { return std::exp(db * kFactor); }
-double dbOf(double gain) { return 20.0 * std::log10(gain); }
+double gainOf(double db) {
+    return std::exp(db * kFactor);
+}
+double dbOf(double gain) {
+    return 20.0 * std::log10(gain);
+}
 
 class VolumeNudge : public Editing {
   protected:
@@ -76,8 +80,7 @@ TEST_P(VolumeNudgeCases, MovesTheGainByTheStepInDecibels) {
     EXPECT_EQ(project().undo[0].flags, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VolumeNudgeCases, ::testing::ValuesIn(kCases),
-                         cases::ByName());
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeNudgeCases, ::testing::ValuesIn(kCases), cases::ByName());
 
 TEST_F(VolumeNudge, ThreeDecibelsUpFromUnity) {
     sim::Item& it = selectedItem(1.0);

@@ -36,12 +36,14 @@ TEST(NumberText, ShortestExactWithoutExponent) {
         {123456.789, "123456.789"},
         {1.0 / 3, "0.3333333333333333"},
     };
-    for (const auto& c : cases) EXPECT_EQ(format(c.v), c.want) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(format(c.v), c.want) << c.v;
 }
 
 TEST(NumberText, EveryFormattedValueReadsBack) {
-    const double values[] = {5e-324, 2.2250738585072014e-308, 0.1, 1e300, -1.7976931348623157e308,
-                             3.141592653589793, 1234.5678e-10};
+    const double values[] = {5e-324,       2.2250738585072014e-308, 0.1,
+                             1e300,        -1.7976931348623157e308, 3.141592653589793,
+                             1234.5678e-10};
     for (double v : values) {
         const std::string s = format(v, 512);
         ASSERT_FALSE(s.empty()) << v;

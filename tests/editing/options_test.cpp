@@ -50,7 +50,8 @@ TEST_F(MoveMode, FollowsTheStatesReadBeforeAnyCommand) {
         clearLogs();
         host.runAction("VX_MOVEMODE");
         EXPECT_THAT(commands(), ElementsAreArray(c.want));
-        for (const auto& r : host.commandRuns) EXPECT_EQ(r.uiRefreshDepth, 1);
+        for (const auto& r : host.commandRuns)
+            EXPECT_EQ(r.uiRefreshDepth, 1);
     }
 }
 
@@ -58,7 +59,9 @@ TEST_F(MoveMode, FollowsTheStatesReadBeforeAnyCommand) {
 
 class VolumeNudgeAmount : public Editing {
   protected:
-    const sim::UserInputsCall& box() { return host.model->userInputsCalls.at(0); }
+    const sim::UserInputsCall& box() {
+        return host.model->userInputsCalls.at(0);
+    }
 };
 
 TEST_F(VolumeNudgeAmount, ShowsTheStoredTextAndStoresTheAnswer) {
@@ -113,18 +116,18 @@ TEST_F(VolumeNudgeAmount, AnyTextIsStoredUnchecked) {
 // ---- state-only toggles
 
 TEST_F(Editing, StateOnlyTogglesChangeOnlyTheirState) {
-    for (const char* id : {"VX_TAB2FADE", "VX_TAB2TRANSIENT", "VX_SHIFTTABMOVESCURSOR",
-                           "VX_OPTIONSMENU", "VX_HIDEOTHERENVELOPESOPTION",
-                           "VX_PUNCHGLIDEFROMCURSOR", "VX_SMARTFADEPRESPLICE", "VX_SMARTFADETRIM",
-                           "VX_SMARTFADEADJUST", "VX_HOVERMODE"}) {
+    for (const char* id :
+         {"VX_TAB2FADE", "VX_TAB2TRANSIENT", "VX_SHIFTTABMOVESCURSOR", "VX_OPTIONSMENU",
+          "VX_HIDEOTHERENVELOPESOPTION", "VX_PUNCHGLIDEFROMCURSOR", "VX_SMARTFADEPRESPLICE",
+          "VX_SMARTFADETRIM", "VX_SMARTFADEADJUST", "VX_HOVERMODE"}) {
         SCOPED_TRACE(id);
         clearLogs();
         host.runAction(id);
         EXPECT_EQ(host.toggleState(id), 1);
         EXPECT_EQ(*host.ext("Vostrel", id), "on");
-        EXPECT_EQ(host.callNames(), (std::vector<std::string>{"SetExtState", "PreventUIRefresh",
-                                                              "UpdateTimeline",
-                                                              "PreventUIRefresh"}));
+        EXPECT_EQ(host.callNames(),
+                  (std::vector<std::string>{"SetExtState", "PreventUIRefresh", "UpdateTimeline",
+                                            "PreventUIRefresh"}));
     }
     EXPECT_EQ(project().changeCount, 0);
 }
@@ -159,7 +162,8 @@ class Links : public Editing, public ::testing::WithParamInterface<sim::CountMod
     }
     std::vector<int> selectedTrackIndexes() {
         std::vector<int> out;
-        for (sim::Track* t : project().selectedTracks()) out.push_back(project().indexOf(t));
+        for (sim::Track* t : project().selectedTracks())
+            out.push_back(project().indexOf(t));
         return out;
     }
 };
@@ -170,7 +174,8 @@ TEST_P(Links, PlayAndEditCursorRunsEveryTickBetweenGuards) {
     project().playPosition = 4.5;
     host.tick(3);
     EXPECT_THAT(commands(), ElementsAre(40434, 40434, 40434));
-    for (const auto& r : host.commandRuns) EXPECT_EQ(r.uiRefreshDepth, 1);
+    for (const auto& r : host.commandRuns)
+        EXPECT_EQ(r.uiRefreshDepth, 1);
     EXPECT_EQ(project().cursor, 4.5);
     EXPECT_THAT(project().undo, IsEmpty());
 }
@@ -352,8 +357,7 @@ TEST_P(Links, TimeSelectionStaysWhenNoAreaCanBeRead) {
 TEST_P(Links, AllRoutinesTogetherMakeNoUndoPoint) {
     auto t = fourTracks();
     for (const char* id : {"VX_LINKPLAYEDIT", "VX_EDITINSERTION", "VX_LINKEDITANDMOUSE",
-                           "VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION",
-                           "VX_LINKRAZOR2TIMESEL"})
+                           "VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION", "VX_LINKRAZOR2TIMESEL"})
         host.runAction(id);
     t[1]->setRazor("1 3 \"\" 0 1");
     project().playState = 1;

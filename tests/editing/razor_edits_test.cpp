@@ -34,7 +34,9 @@ std::ostream& operator<<(std::ostream& os, const Area& a) {
 
 class Razor : public sim::SimTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(sim::bindInProcess(host)); }
+    void SetUp() override {
+        ASSERT_TRUE(sim::bindInProcess(host));
+    }
 
     std::vector<sim::Track*> tracks(const std::vector<std::string>& texts) {
         std::vector<sim::Track*> out;
@@ -145,12 +147,12 @@ TEST_P(RazorRead, YieldsTheAreasInTrackAndTextOrder) {
     auto t = tracks(GetParam().texts);
     EXPECT_THAT(readAll(), ::testing::ElementsAreArray(GetParam().want)) << sim::arrangement(host);
     // Reading changes nothing.
-    for (size_t i = 0; i < t.size(); ++i) EXPECT_EQ(*t[i]->razor, GetParam().texts[i]);
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_EQ(*t[i]->razor, GetParam().texts[i]);
     EXPECT_EQ(host.project().changeCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RazorRead, ::testing::ValuesIn(kReadCases),
-                         cases::ByName());
+INSTANTIATE_TEST_SUITE_P(Cases, RazorRead, ::testing::ValuesIn(kReadCases), cases::ByName());
 
 TEST_F(Razor, NullPointerCountsAsNoAreas) {
     host.model->razorNullWhenEmpty = true;
@@ -184,8 +186,8 @@ std::string areasText(int n, double from, std::vector<Area>* want, int track) {
         const double a = from + i * 1.25;
         const std::string guid = i % 3 == 0 ? kGuid : "";
         char b[160];
-        std::snprintf(b, sizeof b, "%s%.17g %.17g \"%s\" 0.125 0.875", i ? "," : "", a,
-                      a + 0.5, guid.c_str());
+        std::snprintf(b, sizeof b, "%s%.17g %.17g \"%s\" 0.125 0.875", i ? "," : "", a, a + 0.5,
+                      guid.c_str());
         s += b;
         if (want) want->push_back({track, a, a + 0.5, guid, 0.125, 0.875});
     }
@@ -220,9 +222,9 @@ TEST_F(Razor, TextsAroundTheBufferSize) {
 }
 
 TEST_F(Razor, AnAreaLongerThanAWindowIsGarbageAndTheNextTrackIsRead) {
-    tracks({"1 2 \"\" 0 1," + std::string(6000, '7') + " 8 \"\" 0 1,3 4 \"\" 0 1",
-            "5 6 \"\" 0 1"});
-    EXPECT_THAT(readAll(), ::testing::ElementsAre(Area{0, 1, 2, "", 0, 1}, Area{1, 5, 6, "", 0, 1}));
+    tracks({"1 2 \"\" 0 1," + std::string(6000, '7') + " 8 \"\" 0 1,3 4 \"\" 0 1", "5 6 \"\" 0 1"});
+    EXPECT_THAT(readAll(),
+                ::testing::ElementsAre(Area{0, 1, 2, "", 0, 1}, Area{1, 5, 6, "", 0, 1}));
 }
 
 TEST_F(Razor, TrackTextRewrittenWhileIteratingIsReadSafely) {
@@ -285,8 +287,10 @@ TEST_P(RazorWrite, ApplyWritesTheAreaInShortestForm) {
 }
 
 TEST_P(RazorWrite, ApplyThenReadGivesTheSameArea) {
-    const double values[][4] = {{0, 1, 0, 1},          {1e-7, 2.5e-7, 0.1, 0.9},
-                                {-0.0, 2.5e-100, -0.0, 1}, {123456.789, 1e15 + 0.5, 0, 1},
+    const double values[][4] = {{0, 1, 0, 1},
+                                {1e-7, 2.5e-7, 0.1, 0.9},
+                                {-0.0, 2.5e-100, -0.0, 1},
+                                {123456.789, 1e15 + 0.5, 0, 1},
                                 {1.0 / 3, 2.0 / 3, 1.0 / 7, 6.0 / 7}};
     for (const auto& v : values) {
         restart();
@@ -375,8 +379,7 @@ TEST_P(RazorWrite, CopyAreasBetweenTracks) {
     } cases[] = {
         {"EmptySourceChangesNothing", "", "3 4 \"\" 0 1", "3 4 \"\" 0 1"},
         {"OntoEmptyCopiesExactly", " 1,2 \"{e}\" x y ,", "", " 1,2 \"{e}\" x y ,"},
-        {"SourceFirstThenDestination", "1 2 \"\" 0 1", "3 4 \"\" 0 1",
-         "1 2 \"\" 0 1,3 4 \"\" 0 1"},
+        {"SourceFirstThenDestination", "1 2 \"\" 0 1", "3 4 \"\" 0 1", "1 2 \"\" 0 1,3 4 \"\" 0 1"},
         {"SourceTooLong", big, "3 4 \"\" 0 1", "3 4 \"\" 0 1"},
         {"DestinationTooLong", "1 2 \"\" 0 1", big, big},
         {"BothJustUnderTheLimit", std::string(4999, '1'), std::string(4999, '2'),

@@ -19,7 +19,9 @@ namespace {
 
 class SimModel : public sim::SimTest {
   protected:
-    sim::Project& p() { return host.project(); }
+    sim::Project& p() {
+        return host.project();
+    }
     // Failures the sim recorded since the last call; cleared so the test does not fail.
     std::vector<std::string> takeFailures() {
         auto f = host.failures;
@@ -188,7 +190,8 @@ TEST_F(SimModel, SplitMediaItem) {
     take.startOffs = 1;
     sim::Item& after = t.addItem(6, 1);
     auto split = HOST(SplitMediaItem);
-    for (double edge : {1.0, 5.0, 0.5, 7.0}) EXPECT_EQ(split(it.handle(), edge), nullptr) << edge;
+    for (double edge : {1.0, 5.0, 0.5, 7.0})
+        EXPECT_EQ(split(it.handle(), edge), nullptr) << edge;
     MediaItem* right = split(it.handle(), 2);
     ASSERT_NE(right, nullptr);
     ASSERT_EQ(t.items.size(), 3u);
@@ -219,7 +222,8 @@ TEST_F(SimModel, SelectionWalksInTrackThenItemOrder) {
     b.selected = a.selected = true;
     EXPECT_EQ(HOST(CountSelectedMediaItems)(nullptr), 3);
     std::vector<MediaItem*> got;
-    for (int i = 0; MediaItem* it = HOST(GetSelectedMediaItem)(nullptr, i); ++i) got.push_back(it);
+    for (int i = 0; MediaItem* it = HOST(GetSelectedMediaItem)(nullptr, i); ++i)
+        got.push_back(it);
     EXPECT_THAT(got, ElementsAre(a2.handle(), a1.handle(), b1.handle()));
     EXPECT_EQ(HOST(GetSelectedMediaItem)(nullptr, 3), nullptr);
     EXPECT_EQ(HOST(GetSelectedMediaItem)(nullptr, -1), nullptr);

@@ -2,9 +2,8 @@
 #include "sim_test.hpp"
 
 #include <cstdlib>
-#include <set>
 #include <gmock/gmock.h>
-
+#include <set>
 
 namespace {
 
@@ -18,7 +17,8 @@ class Hook : public sim::SimTest {
     }
     std::vector<std::string> callsWithArgs() const {
         std::vector<std::string> out;
-        for (const auto& c : host.calls) out.push_back(c.name + "(" + c.args + ")");
+        for (const auto& c : host.calls)
+            out.push_back(c.name + "(" + c.args + ")");
         return out;
     }
 };
@@ -73,8 +73,8 @@ TEST_F(Hook, BackgroundToggleStartsAndStopsItsTimerWithoutRunningIt) {
         host.calls.clear();
         EXPECT_TRUE(host.runAction(id));
         ASSERT_EQ(host.calls.size(), 2u);
-        EXPECT_EQ(callsWithArgs()[0], std::string("SetExtState(\"Vostrel\", \"") + id +
-                                          "\", \"on\", true)");
+        EXPECT_EQ(callsWithArgs()[0],
+                  std::string("SetExtState(\"Vostrel\", \"") + id + "\", \"on\", true)");
         EXPECT_EQ(callsWithArgs()[1], "plugin_register(\"timer\")");
         ASSERT_EQ(host.timers.size(), 1u);
         EXPECT_EQ(host.toggleState(id), 1);
@@ -92,10 +92,10 @@ TEST_F(Hook, BackgroundToggleStartsAndStopsItsTimerWithoutRunningIt) {
 }
 
 TEST_F(Hook, EachBackgroundToggleHasItsOwnRoutine) {
-    for (const char* id : {"VX_LINKRAZOR2FOLDER", "VX_LINKRAZORITEMS", "VX_LINKPLAYEDIT",
-                           "VX_EDITINSERTION", "VX_LINKEDITANDMOUSE", "VX_LINKTRACKEDIT",
-                           "VX_LINKCURSORTOSELECTION", "VX_LINKRAZOR2TIMESEL",
-                           "VX_AUTOSHOWLASTTOUCHED"})
+    for (const char* id :
+         {"VX_LINKRAZOR2FOLDER", "VX_LINKRAZORITEMS", "VX_LINKPLAYEDIT", "VX_EDITINSERTION",
+          "VX_LINKEDITANDMOUSE", "VX_LINKTRACKEDIT", "VX_LINKCURSORTOSELECTION",
+          "VX_LINKRAZOR2TIMESEL", "VX_AUTOSHOWLASTTOUCHED"})
         host.runAction(id);
     std::set<TimerFn> distinct(host.timers.begin(), host.timers.end());
     EXPECT_EQ(host.timers.size(), 9u);
@@ -103,9 +103,9 @@ TEST_F(Hook, EachBackgroundToggleHasItsOwnRoutine) {
 }
 
 TEST_F(Hook, TogglesPersistAcrossARestart) {
-    host.runAction("VX_HOVERMODE");      // plain toggle on
-    host.runAction("VX_LINKTRACKEDIT");  // background toggle on
-    host.runAction("VX_TAB2FADE");       // on, then off again
+    host.runAction("VX_HOVERMODE");     // plain toggle on
+    host.runAction("VX_LINKTRACKEDIT"); // background toggle on
+    host.runAction("VX_TAB2FADE");      // on, then off again
     host.runAction("VX_TAB2FADE");
     host.restart();
     ASSERT_EQ(host.load(), 1);

@@ -25,14 +25,20 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 class InProcess : public sim::SimTest {
   protected:
-    void SetUp() override { unsetenv("USER"); }
+    void SetUp() override {
+        unsetenv("USER");
+    }
     int load() {
         reaper_plugin_info_t rec = host.infoRecord();
         return ReaperPluginEntry(nullptr, &rec);
@@ -47,8 +53,11 @@ TEST_F(InProcess, LastActionValueFollowsOnlyOurOwnCommands) {
     struct {
         const char* id;
         int val;
-    } runs[] = {{"VX_NUDGEVOLMOUSE", 0}, {"VX_NUDGEVOLMOUSE", 127}, {"VX_HOVERMODE", 63},
-                {"VX_LINKPLAYEDIT", 1}, {"VX_ZOOMMOUSE", -1}};
+    } runs[] = {{"VX_NUDGEVOLMOUSE", 0},
+                {"VX_NUDGEVOLMOUSE", 127},
+                {"VX_HOVERMODE", 63},
+                {"VX_LINKPLAYEDIT", 1},
+                {"VX_ZOOMMOUSE", -1}};
     for (const auto& r : runs) {
         EXPECT_TRUE(host.runAction(r.id, r.val));
         EXPECT_EQ(vx_main::lastActionValue(), r.val) << r.id;
@@ -66,7 +75,7 @@ TEST_F(InProcess, OptionalEntriesOfKindBKeepTheirValueWhenMissing) {
     reaper::GetCursorContext2 = sentinelA;
     host.withheld = {"ShowConsole", "GetCursorContext2", "SNM_GetDoubleConfigVar"};
     ASSERT_TRUE(sim::bindInProcess(host));
-    EXPECT_EQ(reaper::ShowConsole, sentinelB);  // kind B: only a found entry is stored
+    EXPECT_EQ(reaper::ShowConsole, sentinelB);     // kind B: only a found entry is stored
     EXPECT_EQ(reaper::GetCursorContext2, nullptr); // kind A: stored as found
     EXPECT_EQ(reaper::SNM_GetDoubleConfigVar, nullptr);
     EXPECT_NE(reaper::InsertMedia, nullptr);

@@ -19,25 +19,30 @@ struct ExpectedAction {
 std::vector<ExpectedAction> expectedActions(bool withDeveloper) {
     std::vector<ExpectedAction> out;
     for (auto& r : sim::readTsv("actions.tsv"))
-        if (withDeveloper || r[0] != "D") out.push_back({r[0], r[1], r[2], r.size() > 3 ? r[3] : ""});
+        if (withDeveloper || r[0] != "D")
+            out.push_back({r[0], r[1], r[2], r.size() > 3 ? r[3] : ""});
     return out;
 }
 
 std::vector<std::string> hostFunctionNames() {
     std::vector<std::string> out;
-    for (auto& r : sim::readTsv("host_functions.tsv")) out.push_back(r[0]);
+    for (auto& r : sim::readTsv("host_functions.tsv"))
+        out.push_back(r[0]);
     return out;
 }
 
 std::vector<std::string> keys(const sim::Host& h) {
     std::vector<std::string> out;
-    for (auto& r : h.registrations) out.push_back(r.key);
+    for (auto& r : h.registrations)
+        out.push_back(r.key);
     return out;
 }
 
 class Startup : public sim::SimTest {
   protected:
-    void SetUp() override { unsetenv("USER"); }
+    void SetUp() override {
+        unsetenv("USER");
+    }
 };
 
 TEST_F(Startup, RegistersEverythingInOrderAndReturnsOne) {
@@ -76,7 +81,8 @@ TEST_F(Startup, WithNoSavedStateEveryToggleIsOffAndNothingRuns) {
     // Only the one-shot binding timer is armed.
     EXPECT_EQ(host.timers.size(), 1u);
     // ExtState is asked only whether a toggle's key exists.
-    for (const auto& c : host.calls) EXPECT_NE(c.name, "GetExtState");
+    for (const auto& c : host.calls)
+        EXPECT_NE(c.name, "GetExtState");
 }
 
 TEST_F(Startup, WrongVersionRegistersNothing) {
@@ -111,7 +117,8 @@ TEST_F(Startup, NullLookupFailsSilently) {
 
 TEST_F(Startup, MissingRequiredFunctionStopsAtItsName) {
     const auto names = hostFunctionNames();
-    for (const char* missing : {"InsertMedia", "plugin_register", "GetExtState", "parse_timestr_len"}) {
+    for (const char* missing :
+         {"InsertMedia", "plugin_register", "GetExtState", "parse_timestr_len"}) {
         SCOPED_TRACE(missing);
         host.restart();
         host.withheld = {missing};
@@ -125,10 +132,17 @@ TEST_F(Startup, MissingRequiredFunctionStopsAtItsName) {
 }
 
 TEST_F(Startup, MissingOptionalFunctionsStillLoad) {
-    const std::vector<std::string> optional = {
-        "GetCursorContext2", "TrackFX_AddByName", "TrackFX_SetOpen", "TakeFX_AddByName",
-        "TakeFX_SetOpen", "SNM_GetDoubleConfigVar", "SNM_SetDoubleConfigVar", "ShowConsole",
-        "TrackFX_GetFXName", "TakeFX_GetFXName", "BR_GetMouseCursorContext_Position"};
+    const std::vector<std::string> optional = {"GetCursorContext2",
+                                               "TrackFX_AddByName",
+                                               "TrackFX_SetOpen",
+                                               "TakeFX_AddByName",
+                                               "TakeFX_SetOpen",
+                                               "SNM_GetDoubleConfigVar",
+                                               "SNM_SetDoubleConfigVar",
+                                               "ShowConsole",
+                                               "TrackFX_GetFXName",
+                                               "TakeFX_GetFXName",
+                                               "BR_GetMouseCursorContext_Position"};
     for (const auto& name : optional) {
         SCOPED_TRACE(name);
         host.restart();
@@ -163,12 +177,14 @@ TEST_F(Startup, RefusedRegistrationIsUsedAsCommandZeroAndStartupGoesOn) {
 
 struct GateCase {
     const char* name;
-    bool set;                                  // false: USER unset
+    bool set; // false: USER unset
     std::string (*user)(const std::string& login);
     bool open;
 };
 
-void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeveloperGate : public sim::SimTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -183,7 +199,8 @@ TEST_P(DeveloperGate, OpensOnlyForTheExactLogin) {
     ASSERT_EQ(host.load(), 1);
     const auto expected = expectedActions(c.open);
     ASSERT_EQ(host.actions.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(host.actions[i].id, expected[i].id);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(host.actions[i].id, expected[i].id);
     if (c.open) {
         // developer actions follow the Pro Tools commands
         EXPECT_EQ(host.actions[133].id, "VX_MATCHTIMELINEREAPER");
@@ -203,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"OtherCase", true,
                  [](const std::string& l) {
                      std::string u = l;
-                     for (char& ch : u) ch = static_cast<char>(toupper(ch));
+                     for (char& ch : u)
+                         ch = static_cast<char>(toupper(ch));
                      return u;
                  },
                  false},
@@ -218,11 +236,15 @@ struct RestoreCase {
     bool on;
 };
 
-void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToggleRestore : public sim::SimTest, public ::testing::WithParamInterface<RestoreCase> {
   protected:
-    void SetUp() override { unsetenv("USER"); }
+    void SetUp() override {
+        unsetenv("USER");
+    }
     void save(const char* id) {
         if (GetParam().saved) host.setExt("Vostrel", id, GetParam().saved);
     }
@@ -255,19 +277,18 @@ TEST_P(ToggleRestore, BackgroundToggleOnStartsItsTimerRightAway) {
     EXPECT_EQ(host.timers.size(), GetParam().on ? 2u : 1u);
     // Either way, the Has/Get pair was asked only for a key that exists.
     int gets = 0;
-    for (const auto& c : host.calls) gets += c.name == "GetExtState";
+    for (const auto& c : host.calls)
+        gets += c.name == "GetExtState";
     EXPECT_EQ(gets, GetParam().saved ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToggleRestore,
-                         ::testing::Values(RestoreCase{"On", "on", true},
-                                           RestoreCase{"Off", "off", false},
-                                           RestoreCase{"Absent", nullptr, false},
-                                           RestoreCase{"Empty", "", false},
-                                           RestoreCase{"Capitalised", "On", false},
-                                           RestoreCase{"TrailingBlank", "on ", false},
-                                           RestoreCase{"LeadingBlank", " on", false},
-                                           RestoreCase{"Digit", "1", false}),
-                         cases::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToggleRestore,
+    ::testing::Values(RestoreCase{"On", "on", true}, RestoreCase{"Off", "off", false},
+                      RestoreCase{"Absent", nullptr, false}, RestoreCase{"Empty", "", false},
+                      RestoreCase{"Capitalised", "On", false},
+                      RestoreCase{"TrailingBlank", "on ", false},
+                      RestoreCase{"LeadingBlank", " on", false}, RestoreCase{"Digit", "1", false}),
+    cases::ByName());
 
 } // namespace

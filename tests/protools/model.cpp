@@ -104,7 +104,7 @@ Answer getFileLocation(const Request& r, Model& m) {
     if (auto it = body->find("file_filters"); it != body->end() && it->is_array())
         for (const json& f : *it) {
             const std::vector<std::string>* files = f == "OnTimeline_Files" ? &m.files
-                                                  : f == "Video_Files"      ? &m.videoFiles
+                                                    : f == "Video_Files"    ? &m.videoFiles
                                                                             : nullptr;
             if (files)
                 for (const std::string& path : *files)
@@ -125,9 +125,9 @@ Answer setTimelineSelection(const Request& r, Model& m) {
 
 std::map<int, FakeProTools::Handler> defaultHandlers() {
     return {
-        {3, getTrackList},        {16, getFileLocation},      {30, exportSessionInfo},
-        {43, getSessionPath},
-        {70, registerConnection}, {81, setTimelineSelection}, {131, getEditSelection},
+        {3, getTrackList},       {16, getFileLocation},    {30, exportSessionInfo},
+        {43, getSessionPath},    {70, registerConnection}, {81, setTimelineSelection},
+        {131, getEditSelection},
     };
 }
 

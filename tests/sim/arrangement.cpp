@@ -55,8 +55,10 @@ std::vector<std::pair<double, double>> areas(const std::string& text) {
 std::string arrangement(const Project& p) {
     double span = 1.0;
     for (const auto& t : p.tracks) {
-        for (const auto& it : t->items) span = std::max(span, it->end());
-        for (auto [s, e] : areas(*t->razor)) span = std::max(span, e);
+        for (const auto& it : t->items)
+            span = std::max(span, it->end());
+        for (auto [s, e] : areas(*t->razor))
+            span = std::max(span, e);
     }
     span = std::max({span, p.cursor, p.timeSelection.end, p.loop.end});
     const double perColumn = span / kColumns;
@@ -64,21 +66,22 @@ std::string arrangement(const Project& p) {
         return std::clamp(static_cast<int>(std::floor(t / perColumn + 1e-9)), 0, kColumns);
     };
 
-    std::string out = "cursor " + num(p.cursor) + " | time selection " +
-                      (p.timeSelection.exists()
-                           ? num(p.timeSelection.start) + "-" + num(p.timeSelection.end)
-                           : std::string("none")) +
-                      " | loop " +
-                      (p.loop.exists() ? num(p.loop.start) + "-" + num(p.loop.end)
-                                       : std::string("none")) +
-                      " | " + (p.playState ? "playing at " + num(p.playPosition) : "stopped") +
-                      " | changes " + std::to_string(p.changeCount) + "\n";
+    std::string out =
+        "cursor " + num(p.cursor) + " | time selection " +
+        (p.timeSelection.exists() ? num(p.timeSelection.start) + "-" + num(p.timeSelection.end)
+                                  : std::string("none")) +
+        " | loop " +
+        (p.loop.exists() ? num(p.loop.start) + "-" + num(p.loop.end) : std::string("none")) +
+        " | " + (p.playState ? "playing at " + num(p.playPosition) : "stopped") + " | changes " +
+        std::to_string(p.changeCount) + "\n";
 
     std::string ruler(kColumns + 1, '.');
     std::string marks(kColumns + 1, ' ');
-    for (int c = 0; c <= kColumns; c += 10) ruler[c] = '|';
+    for (int c = 0; c <= kColumns; c += 10)
+        ruler[c] = '|';
     if (p.timeSelection.exists())
-        for (int c = col(p.timeSelection.start); c < std::max(col(p.timeSelection.end), col(p.timeSelection.start) + 1); ++c)
+        for (int c = col(p.timeSelection.start);
+             c < std::max(col(p.timeSelection.end), col(p.timeSelection.start) + 1); ++c)
             marks[c] = '-';
     marks[col(p.cursor)] = 'v';
     char scale[64];
@@ -92,9 +95,12 @@ std::string arrangement(const Project& p) {
             const int a = col(it->position);
             const int b = std::max(a + 1, col(it->end()));
             const char fill = it->selected ? '#' : '=';
-            for (int c = a; c < b && c <= kColumns; ++c) row[c] = fill;
-            for (int c = a; c < std::min(b, a + col(it->fadeIn)); ++c) row[c] = '/';
-            for (int c = std::max(a, b - col(it->fadeOut)); c < b; ++c) row[c] = '\\';
+            for (int c = a; c < b && c <= kColumns; ++c)
+                row[c] = fill;
+            for (int c = a; c < std::min(b, a + col(it->fadeIn)); ++c)
+                row[c] = '/';
+            for (int c = std::max(a, b - col(it->fadeOut)); c < b; ++c)
+                row[c] = '\\';
             row[a] = '[';
             if (b - 1 > a) row[b - 1] = ']';
         }
@@ -118,8 +124,8 @@ std::string arrangement(const Project& p) {
             const Item& it = *t.items[j];
             out += "  item " + std::to_string(i + 1) + "." + std::to_string(j + 1) +
                    (it.label.empty() ? "" : " \"" + it.label + "\"") + " " + num(it.position) +
-                   "-" + num(it.end()) + " " + db(it.vol) + " fade in " + num(it.fadeIn) +
-                   " out " + num(it.fadeOut);
+                   "-" + num(it.end()) + " " + db(it.vol) + " fade in " + num(it.fadeIn) + " out " +
+                   num(it.fadeOut);
             if (it.fadeInAuto != -1 || it.fadeOutAuto != -1)
                 out += " auto " + num(it.fadeInAuto) + "/" + num(it.fadeOutAuto);
             out +=
@@ -131,6 +137,8 @@ std::string arrangement(const Project& p) {
     return out;
 }
 
-std::string arrangement(Host& h) { return arrangement(h.project()); }
+std::string arrangement(Host& h) {
+    return arrangement(h.project());
+}
 
 } // namespace sim

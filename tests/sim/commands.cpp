@@ -16,9 +16,13 @@ namespace sim {
 namespace {
 
 // The project a command acts on: the host resolved and checked it before the effect runs.
-Project& P(ReaProject* proj) { return *reinterpret_cast<Project*>(proj); }
+Project& P(ReaProject* proj) {
+    return *reinterpret_cast<Project*>(proj);
+}
 
-void setToggle(Host& h, int command, int state) { h.builtinToggles[command] = state; }
+void setToggle(Host& h, int command, int state) {
+    h.builtinToggles[command] = state;
+}
 
 // The selected items that contain the edit cursor strictly inside them.
 std::vector<Item*> itemsAtCursor(Project& p) {
@@ -32,7 +36,8 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 void registerCommands(Host& h) {
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
-    for (int c : {40569, 42307, 41679}) h.builtinToggles.emplace(c, 0);
+    for (int c : {40569, 42307, 41679})
+        h.builtinToggles.emplace(c, 0);
 
     auto& fx = h.commandEffects;
     fx[40569] = [](Host& h, ReaProject*, int) { setToggle(h, 40569, 1); };
@@ -61,23 +66,27 @@ void registerCommands(Host& h) {
         Item* hovered = h.model->itemAt(h.model->mouse.x, h.model->mouse.y);
         if (!hovered) return;
         Project& p = P(proj);
-        for (Item* it : p.allItems()) p.select(it->selected, it == hovered);
+        for (Item* it : p.allItems())
+            p.select(it->selected, it == hovered);
     };
     // Fade in / out of the selected items up to / from the edit cursor.
     fx[40509] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) p.store(it->fadeIn, p.cursor - it->position);
+        for (Item* it : itemsAtCursor(p))
+            p.store(it->fadeIn, p.cursor - it->position);
     };
     fx[40510] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) p.store(it->fadeOut, it->end() - p.cursor);
+        for (Item* it : itemsAtCursor(p))
+            p.store(it->fadeOut, it->end() - p.cursor);
     };
     // Trim the left / right edge of the selected items to the edit cursor.
     fx[40511] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
         for (Item* it : itemsAtCursor(p)) {
             const double cut = p.cursor - it->position;
-            for (auto& t : it->takes) t->startOffs += cut * t->playRate;
+            for (auto& t : it->takes)
+                t->startOffs += cut * t->playRate;
             it->position = p.cursor;
             it->length -= cut;
             p.itemsMoved = true;
@@ -86,7 +95,8 @@ void registerCommands(Host& h) {
     };
     fx[40512] = [](Host&, ReaProject* proj, int) {
         Project& p = P(proj);
-        for (Item* it : itemsAtCursor(p)) p.store(it->length, p.cursor - it->position);
+        for (Item* it : itemsAtCursor(p))
+            p.store(it->length, p.cursor - it->position);
     };
     // Time selection to the span of the selected items.
     fx[40290] = [](Host&, ReaProject* proj, int) {
@@ -108,7 +118,8 @@ void registerCommands(Host& h) {
         const auto sel = p.selectedItems();
         if (sel.empty()) return;
         double s = DBL_MAX;
-        for (Item* it : sel) s = std::min(s, it->position);
+        for (Item* it : sel)
+            s = std::min(s, it->position);
         p.moveCursor(s);
     };
 }

@@ -17,8 +17,12 @@ inline void argOut(std::ostringstream& os, const char* s) {
     else
         os << "null";
 }
-inline void argOut(std::ostringstream& os, char* s) { argOut(os, static_cast<const char*>(s)); }
-inline void argOut(std::ostringstream& os, bool b) { os << (b ? "true" : "false"); }
+inline void argOut(std::ostringstream& os, char* s) {
+    argOut(os, static_cast<const char*>(s));
+}
+inline void argOut(std::ostringstream& os, bool b) {
+    os << (b ? "true" : "false");
+}
 template <typename T> void argOut(std::ostringstream& os, const T& v) {
     if constexpr (std::is_pointer_v<T>) {
         if (v)
@@ -55,8 +59,8 @@ template <typename... A> std::string argsOf(const A&... a) {
 // returns `fallback` (nothing for a void function) when the handle is null, deleted or
 // foreign, which has failed the test. The remaining arguments go to the call log after the
 // handle.
-#define SIM_ENTER(var, check, handle, fallback, ...)                                              \
-    SIM_LOG(::sim::Host::current(), __func__, handle __VA_OPT__(, ) __VA_ARGS__);                 \
+#define SIM_ENTER(var, check, handle, fallback, ...)                                               \
+    SIM_LOG(::sim::Host::current(), __func__, handle __VA_OPT__(, ) __VA_ARGS__);                  \
     auto* const var = check(handle, __func__);                                                     \
     if (!var) return fallback
 

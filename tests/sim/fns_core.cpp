@@ -7,7 +7,9 @@
 namespace sim {
 namespace {
 
-Host& H() { return Host::current(); }
+Host& H() {
+    return Host::current();
+}
 
 int plugin_register(const char* name, void* info) {
     Host& h = H();
@@ -146,8 +148,7 @@ void ShowConsoleMsg(const char* msg) {
     if (!msg) return;
     h.console += msg;
     if (const std::string_view line = msg; isGuardLine(line))
-        h.fail("an exception stopped an action: " +
-               std::string(line.substr(0, line.size() - 1)));
+        h.fail("an exception stopped an action: " + std::string(line.substr(0, line.size() - 1)));
 }
 
 int ShowMessageBox(const char* msg, const char* title, int type) {
@@ -164,8 +165,12 @@ void PreventUIRefresh(int prevent_count) {
     if (h.uiRefreshDepth < 0) h.fail("PreventUIRefresh went below zero");
 }
 
-void UpdateTimeline() { SIM_LOG(H(), "UpdateTimeline"); }
-void UpdateArrange() { SIM_LOG(H(), "UpdateArrange"); }
+void UpdateTimeline() {
+    SIM_LOG(H(), "UpdateTimeline");
+}
+void UpdateArrange() {
+    SIM_LOG(H(), "UpdateArrange");
+}
 
 } // namespace
 

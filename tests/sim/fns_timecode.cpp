@@ -9,7 +9,9 @@
 namespace sim {
 namespace {
 
-Host& H() { return Host::current(); }
+Host& H() {
+    return Host::current();
+}
 
 // 29.97 and friends run at n * 1000/1001 frames per second with n-frame labels.
 double realRate(double fps) {
@@ -51,7 +53,8 @@ std::string Host::formatTimecode(double seconds) const {
 
 bool Host::parseTimecode(const char* text, bool withOffset, double* seconds) const {
     if (!text) return false;
-    while (*text == ' ') ++text;
+    while (*text == ' ')
+        ++text;
     bool negative = false;
     if (*text == '-' || *text == '+') negative = *text++ == '-';
     long long fields[4] = {0, 0, 0, 0};
@@ -76,7 +79,8 @@ bool Host::parseTimecode(const char* text, bool withOffset, double* seconds) con
     }
     // Right-aligned: the last field is always the frames.
     long long hmsf[4] = {0, 0, 0, 0};
-    for (int i = 0; i < count; ++i) hmsf[4 - count + i] = fields[i];
+    for (int i = 0; i < count; ++i)
+        hmsf[4 - count + i] = fields[i];
     const double r = realRate(timecode.fps);
     const long long n = std::llround(r);
     long long frame = ((hmsf[0] * 60 + hmsf[1]) * 60 + hmsf[2]) * n + hmsf[3];

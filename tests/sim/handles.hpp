@@ -20,9 +20,15 @@ inline Project* proj(ReaProject* p, const char* fn) {
     if (!p) return Host::current().model->current;
     return checked<Project>(p, Kind::Project, "project", fn);
 }
-inline Track* trk(MediaTrack* t, const char* fn) { return checked<Track>(t, Kind::Track, "track", fn); }
-inline Item* itm(MediaItem* i, const char* fn) { return checked<Item>(i, Kind::Item, "item", fn); }
-inline Take* tk(MediaItem_Take* t, const char* fn) { return checked<Take>(t, Kind::Take, "take", fn); }
+inline Track* trk(MediaTrack* t, const char* fn) {
+    return checked<Track>(t, Kind::Track, "track", fn);
+}
+inline Item* itm(MediaItem* i, const char* fn) {
+    return checked<Item>(i, Kind::Item, "item", fn);
+}
+inline Take* tk(MediaItem_Take* t, const char* fn) {
+    return checked<Take>(t, Kind::Take, "take", fn);
+}
 inline Source* src(PCM_source* s, const char* fn) {
     return checked<Source>(s, Kind::Source, "source", fn);
 }

@@ -45,10 +45,13 @@ const std::unordered_map<std::string, void*>& stubs() {
     return *m;
 }
 
-void* lookupThunk(const char* name) { return Host::current().lookup(name); }
+void* lookupThunk(const char* name) {
+    return Host::current().lookup(name);
+}
 
 int registerThunk(const char* name, void* info) {
-    auto fn = reinterpret_cast<reaper::fn::plugin_register>(Host::current().impls.at("plugin_register"));
+    auto fn =
+        reinterpret_cast<reaper::fn::plugin_register>(Host::current().impls.at("plugin_register"));
     return fn(name, info);
 }
 
@@ -71,7 +74,8 @@ int menuInsertMenu(HMENU m, int pos, unsigned int flags, uintptr_t id, const cha
 }
 void* menuLookup(const char* name) {
     if (!std::strcmp(name, "CreatePopupMenu")) return reinterpret_cast<void*>(&menuCreatePopupMenu);
-    if (!std::strcmp(name, "GetMenuItemCount")) return reinterpret_cast<void*>(&menuGetMenuItemCount);
+    if (!std::strcmp(name, "GetMenuItemCount"))
+        return reinterpret_cast<void*>(&menuGetMenuItemCount);
     if (!std::strcmp(name, "SWELL_InsertMenu")) return reinterpret_cast<void*>(&menuInsertMenu);
     return nullptr;
 }
@@ -94,9 +98,13 @@ Host::Host() {
     registerMedia(*this);
 }
 
-Host::~Host() { g_current = nullptr; }
+Host::~Host() {
+    g_current = nullptr;
+}
 
-Project& Host::project() { return *model->current; }
+Project& Host::project() {
+    return *model->current;
+}
 
 void Host::snapshot(CommandRun& run, const Project& p) const {
     run.undoDepth = undoDepth;
@@ -108,9 +116,12 @@ void Host::snapshot(CommandRun& run, const Project& p) const {
     run.playState = p.playState;
     run.playPosition = p.playState ? p.playPosition : p.cursor;
     for (Item* it : p.selectedItems())
-        run.selectedItems.push_back({it->handle(), it->position, it->length, it->fadeIn, it->fadeOut});
-    for (Track* t : p.selectedTracks()) run.selectedTracks.push_back(t->handle());
-    for (const auto& t : p.tracks) run.razor.push_back(*t->razor);
+        run.selectedItems.push_back(
+            {it->handle(), it->position, it->length, it->fadeIn, it->fadeOut});
+    for (Track* t : p.selectedTracks())
+        run.selectedTracks.push_back(t->handle());
+    for (const auto& t : p.tracks)
+        run.razor.push_back(*t->razor);
 }
 
 Host& Host::current() {
@@ -118,7 +129,9 @@ Host& Host::current() {
     return *g_current;
 }
 
-void Host::fail(std::string what) { failures.push_back(std::move(what)); }
+void Host::fail(std::string what) {
+    failures.push_back(std::move(what));
+}
 
 void Host::logCall(const char* name, std::string args) {
     if (logCalls) calls.push_back({name, std::move(args)});
@@ -127,7 +140,8 @@ void Host::logCall(const char* name, std::string args) {
 std::vector<std::string> Host::callNames() const {
     std::vector<std::string> out;
     out.reserve(calls.size());
-    for (const Call& c : calls) out.push_back(c.name);
+    for (const Call& c : calls)
+        out.push_back(c.name);
     return out;
 }
 
@@ -149,7 +163,9 @@ reaper_plugin_info_t Host::infoRecord() {
     return rec;
 }
 
-int Host::load() { return loadCopy() ? callEntry() : 0; }
+int Host::load() {
+    return loadCopy() ? callEntry() : 0;
+}
 
 bool Host::loadCopy() {
     namespace fs = std::filesystem;
@@ -172,8 +188,8 @@ bool Host::loadCopy() {
         fail(std::string("dlopen failed: ") + dlerror());
         return false;
     }
-    auto swell = reinterpret_cast<int (*)(HINSTANCE, unsigned int, void*)>(
-        dlsym(handle_, "SWELL_dllMain"));
+    auto swell =
+        reinterpret_cast<int (*)(HINSTANCE, unsigned int, void*)>(dlsym(handle_, "SWELL_dllMain"));
     entry_ = reinterpret_cast<int (*)(HINSTANCE, reaper_plugin_info_t*)>(
         dlsym(handle_, "ReaperPluginEntry"));
     if (!entry_) {
@@ -325,7 +341,8 @@ void Host::tick(int times) {
         prepare();
         {
             StderrScope capture(*this);
-            for (TimerFn t : std::vector<TimerFn>(timers)) t();
+            for (TimerFn t : std::vector<TimerFn>(timers))
+                t();
         }
         checkBalance("a timer tick");
     }
@@ -333,7 +350,8 @@ void Host::tick(int times) {
 
 int Host::timerCount(TimerFn fn) const {
     int n = 0;
-    for (TimerFn t : timers) n += t == fn;
+    for (TimerFn t : timers)
+        n += t == fn;
     return n;
 }
 
@@ -353,7 +371,8 @@ void Host::checkBalance(const char* after) {
         undoDepth = 0;
         project().openInner.clear();
     }
-    for (auto& check : balanceChecks) check(*this);
+    for (auto& check : balanceChecks)
+        check(*this);
 }
 
 void Host::setExt(const std::string& section, const std::string& key, const std::string& value,
@@ -388,7 +407,8 @@ StderrScope::~StderrScope() {
     close(h_.savedStderr_);
     lseek(h_.captureFd_, 0, SEEK_SET);
     char buf[4096];
-    for (ssize_t n; (n = read(h_.captureFd_, buf, sizeof buf)) > 0;) h_.stderrText.append(buf, n);
+    for (ssize_t n; (n = read(h_.captureFd_, buf, sizeof buf)) > 0;)
+        h_.stderrText.append(buf, n);
     close(h_.captureFd_);
     h_.captureFd_ = -1;
 }

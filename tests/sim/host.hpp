@@ -91,9 +91,9 @@ class Host {
     // ---- set before load
     int version = kReaperPluginVersion;
     bool nullLookup = false;
-    std::set<std::string> withheld;      // names the lookup answers with null
-    std::set<std::string> refusedIds;    // custom_action registrations answered with 0
-    std::string pluginPath;              // defaults to the built plug-in
+    std::set<std::string> withheld;   // names the lookup answers with null
+    std::set<std::string> refusedIds; // custom_action registrations answered with 0
+    std::string pluginPath;           // defaults to the built plug-in
 
     // ---- loading
     // Loads a fresh copy of the plug-in and calls its entry points. Returns the entry's result.
@@ -107,15 +107,17 @@ class Host {
     // A new host process: registrations, console and logs are gone, the plug-in must be loaded
     // again (a fresh copy), ExtState keeps only what was persisted.
     void restart();
-    bool loaded() const { return entry_ != nullptr; }
+    bool loaded() const {
+        return entry_ != nullptr;
+    }
     reaper_plugin_info_t infoRecord();
 
     // ---- the function lookup
     void* lookup(const char* name);
-    std::vector<std::string> lookups;    // names asked for, in order
+    std::vector<std::string> lookups; // names asked for, in order
 
     // ---- registrations
-    std::vector<Registration> registrations; // every plugin_register call, in order
+    std::vector<Registration> registrations;  // every plugin_register call, in order
     std::vector<HookCommand2Fn> commandHooks; // "hookcommand2"
     std::vector<HookCommandFn> commandHooks1; // "hookcommand"
     std::vector<ToggleActionFn> toggleCallbacks;
@@ -139,8 +141,10 @@ class Host {
     // the current tab; a deleted or foreign project fails the test and runs nothing.
     bool mainOnCommand(int command, int flag, ReaProject* project);
     int toggleState(int command); // what REAPER shows as the check mark
-    int toggleState(const std::string& id) { return toggleState(commandFor(id)); }
-    void tick(int times = 1);     // one host timer call: runs a snapshot of the timer list
+    int toggleState(const std::string& id) {
+        return toggleState(commandFor(id));
+    }
+    void tick(int times = 1); // one host timer call: runs a snapshot of the timer list
     int timerCount(TimerFn fn) const;
 
     // Built-in commands: each run is logged (while logCalls is on); an installed effect runs
@@ -157,7 +161,9 @@ class Host {
         double fps = 30.0;
         int dropFrameDisplay = 0;
         double offset = 0.0; // project time offset, added when formatting
-        bool dropFrame() const { return dropFrameDisplay == 1 && fps > 29.96 && fps < 29.98; }
+        bool dropFrame() const {
+            return dropFrameDisplay == 1 && fps > 29.96 && fps < 29.98;
+        }
     } timecode;
     void setFrameRate(double fps, bool dropFrame);
     std::string formatTimecode(double seconds) const;
@@ -234,7 +240,7 @@ void registerItems(Host& h);       // items, takes, sources
 void registerTransport(Host& h);   // cursor, time selection, loop, play state
 void registerUndo(Host& h);        // undo blocks, the state change count
 void registerProjectInfo(Host& h); // config vars, input box, mouse
-void registerCommands(Host& h); // the built-in commands' effects
+void registerCommands(Host& h);    // the built-in commands' effects
 void registerTimecode(Host& h);
 void registerMedia(Host& h); // sources from real audio files, track FX, colours
 

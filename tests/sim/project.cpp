@@ -91,7 +91,8 @@ Track* Project::parentOf(const Track* t) const {
 std::vector<Item*> Project::allItems() const {
     std::vector<Item*> out;
     for (const auto& t : tracks)
-        for (const auto& it : t->items) out.push_back(it.get());
+        for (const auto& it : t->items)
+            out.push_back(it.get());
     return out;
 }
 
@@ -140,7 +141,8 @@ void Project::select(bool& flag, bool selected) {
 
 void Project::flushSelection() {
     bool differs = false;
-    for (const auto& [flag, before] : selectionBefore) differs |= *flag != before;
+    for (const auto& [flag, before] : selectionBefore)
+        differs |= *flag != before;
     selectionBefore.clear();
     if (differs) changed();
 }
@@ -243,7 +245,8 @@ void Model::kill(Item* item) {
                            [&](const auto& p) { return p.get() == item; });
     if (it == t->items.end()) return;
     live.erase(item);
-    for (auto& take : item->takes) live.erase(take.get());
+    for (auto& take : item->takes)
+        live.erase(take.get());
     deadItems.push_back(std::move(*it));
     t->items.erase(it);
     t->project->changed();
@@ -254,7 +257,8 @@ void Model::kill(Track* track) {
     auto it = std::find_if(p->tracks.begin(), p->tracks.end(),
                            [&](const auto& q) { return q.get() == track; });
     if (it == p->tracks.end()) return;
-    while (!track->items.empty()) kill(track->items.back().get());
+    while (!track->items.empty())
+        kill(track->items.back().get());
     live.erase(track);
     deadTracks.push_back(std::move(*it));
     p->tracks.erase(it);

@@ -54,22 +54,26 @@ struct Source {
     double length = 0.0;
     int sampleRate = 48000;
     int bitsPerSample = 24;
-    bool created = false;   // by PCM_Source_CreateFromFile, so the plug-in must place or free it
-    bool attached = false;  // a take owns it
+    bool created = false;  // by PCM_Source_CreateFromFile, so the plug-in must place or free it
+    bool attached = false; // a take owns it
     bool destroyed = false;
-    bool offline = false;   // made for a missing file: no channels, rate or length
-    PCM_source* handle() { return reinterpret_cast<PCM_source*>(this); }
+    bool offline = false; // made for a missing file: no channels, rate or length
+    PCM_source* handle() {
+        return reinterpret_cast<PCM_source*>(this);
+    }
 };
 
 struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0; // I_CHANMODE
-    double playRate = 1.0; // D_PLAYRATE
-    double pitch = 0.0;    // D_PITCH
+    double chanMode = 0.0;  // I_CHANMODE
+    double playRate = 1.0;  // D_PLAYRATE
+    double pitch = 0.0;     // D_PITCH
     double startOffs = 0.0; // D_STARTOFFS
-    MediaItem_Take* handle() { return reinterpret_cast<MediaItem_Take*>(this); }
+    MediaItem_Take* handle() {
+        return reinterpret_cast<MediaItem_Take*>(this);
+    }
 };
 
 struct Item {
@@ -94,13 +98,17 @@ struct Item {
     std::vector<std::unique_ptr<Take>> takes;
     int activeTake = 0;
 
-    double end() const { return position + length; }
+    double end() const {
+        return position + length;
+    }
     bool locked() const {
         return static_cast<int>(lock) & 1;
     }
     Take* active() const;
     Take& addTake(std::string name = {}, Source* source = nullptr);
-    MediaItem* handle() { return reinterpret_cast<MediaItem*>(this); }
+    MediaItem* handle() {
+        return reinterpret_cast<MediaItem*>(this);
+    }
 };
 
 struct Track {
@@ -125,21 +133,25 @@ struct Track {
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
     void setRazor(const std::string& text); // as a host write would (count raised)
-    MediaTrack* handle() { return reinterpret_cast<MediaTrack*>(this); }
+    MediaTrack* handle() {
+        return reinterpret_cast<MediaTrack*>(this);
+    }
 };
 
 struct Range {
     double start = 0.0;
     double end = 0.0;
-    bool exists() const { return start != end; }
+    bool exists() const {
+        return start != end;
+    }
 };
 
 struct UndoPoint {
     std::string name;
     int flags = 0;
-    bool stateChange = false;        // Undo_OnStateChange rather than a block
-    std::vector<std::string> inner;  // names of nested blocks, innermost first
-    int changesInside = 0;           // state changes made while the block was open
+    bool stateChange = false;       // Undo_OnStateChange rather than a block
+    std::vector<std::string> inner; // names of nested blocks, innermost first
+    int changesInside = 0;          // state changes made while the block was open
 };
 
 struct Project {
@@ -177,7 +189,9 @@ struct Project {
     void flushSelection();
     std::unordered_map<bool*, bool> selectionBefore;
     void sortItems(); // when itemsMoved; a test that moves items itself sets it
-    ReaProject* handle() { return reinterpret_cast<ReaProject*>(this); }
+    ReaProject* handle() {
+        return reinterpret_cast<ReaProject*>(this);
+    }
 };
 
 // The mouse over the arrange view. x maps to time (view start plus pixels per second from
@@ -228,7 +242,7 @@ struct Model {
         bytes.resize(sizeof(T));
         std::memcpy(bytes.data(), &value, sizeof(T));
     }
-    std::deque<UserInputsAnswer> userInputs;  // scripted answers, one per GetUserInputs
+    std::deque<UserInputsAnswer> userInputs; // scripted answers, one per GetUserInputs
     std::vector<UserInputsCall> userInputsCalls;
     bool razorNullWhenEmpty = false; // REAPER may answer null instead of "" for no areas
     // A razor-edit text written through the host is kept as written (true), or parsed and
@@ -254,7 +268,9 @@ struct Model {
 
     explicit Model(Host* h);
     Project& addProject(); // a new tab, not made current
-    void add(const void* p, Kind k) { live[p] = k; }
+    void add(const void* p, Kind k) {
+        live[p] = k;
+    }
     bool isLive(const void* p, Kind k) const {
         auto it = live.find(p);
         return it != live.end() && it->second == k;

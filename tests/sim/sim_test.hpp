@@ -21,7 +21,8 @@ class SimTest : public ::testing::Test {
   protected:
     Host host;
     void TearDown() override {
-        for (const std::string& f : host.failures) ADD_FAILURE() << "sim: " << f;
+        for (const std::string& f : host.failures)
+            ADD_FAILURE() << "sim: " << f;
     }
 };
 
@@ -38,7 +39,8 @@ inline std::vector<std::vector<std::string>> readTsv(const std::string& name) {
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> cols;
         std::stringstream ss(line);
-        for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+        for (std::string c; std::getline(ss, c, '\t');)
+            cols.push_back(c);
         rows.push_back(cols);
     }
     return rows;

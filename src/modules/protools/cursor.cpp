@@ -2,10 +2,10 @@
 
 #include "modules/handlers.hpp"
 #include "modules/kit/text.hpp"
-#include "modules/protools/json_escape.hpp"
 #include "modules/protools/conventions.hpp"
-#include "modules/protools/reply.hpp"
+#include "modules/protools/json_escape.hpp"
 #include "modules/protools/reaper_timecode.hpp"
+#include "modules/protools/reply.hpp"
 #include "reaper/api.hpp"
 
 #include <new>
@@ -23,8 +23,8 @@ enum class InTime { Ok, Missing, TooLong };
 InTime readInTime(std::pmr::memory_resource& arena, std::string_view reply,
                   char (&buf)[utilities::kTimecodeBufferSize]) {
     std::optional<std::string_view> in;
-    if (reply::read(arena, reply, {reply::text("in_time", &in)}) != reply::Read::Ok ||
-        !in || in->empty())
+    if (reply::read(arena, reply, {reply::text("in_time", &in)}) != reply::Read::Ok || !in ||
+        in->empty())
         return InTime::Missing;
     return kit::intoBuffer(buf, *in) ? InTime::Ok : InTime::TooLong;
 }
@@ -33,8 +33,8 @@ std::string_view setTimelineBody(std::pmr::memory_resource& arena, std::string_v
     const std::string_view v = json_escape::escape(arena, tc);
     std::pmr::string body(&arena);
     body.reserve(256 + 5 * v.size());
-    for (const char* key : {"play_start_marker_time", "in_time", "out_time",
-                            "pre_roll_start_time", "post_roll_stop_time"}) {
+    for (const char* key : {"play_start_marker_time", "in_time", "out_time", "pre_roll_start_time",
+                            "post_roll_stop_time"}) {
         body += body.empty() ? "{\"" : ",\"";
         body += key;
         body += "\":\"";
@@ -54,8 +54,7 @@ void matchPTCursorToReaper() {
     if (!protools::connect("Match Cursor to REAPER")) return;
     protools::Arena arena;
     char tcBuf[utilities::kTimecodeBufferSize];
-    const std::string_view tc =
-        utilities::reaperPosToTimecode(tcBuf, reaper::GetCursorPosition());
+    const std::string_view tc = utilities::reaperPosToTimecode(tcBuf, reaper::GetCursorPosition());
     protools::logFmt<"CursorMatch: sending TC '{}' to PT">(tc);
     std::string_view body;
     try {
@@ -97,9 +96,13 @@ void matchReaperCursorToPT() {
     }
     char buf[utilities::kTimecodeBufferSize];
     switch (readInTime(arena, answer.reply, buf)) {
-    case InTime::Missing: reaper::ShowMessageBox(kNoCursor, kTitle, 0); return;
-    case InTime::TooLong: return;
-    case InTime::Ok: break;
+    case InTime::Missing:
+        reaper::ShowMessageBox(kNoCursor, kTitle, 0);
+        return;
+    case InTime::TooLong:
+        return;
+    case InTime::Ok:
+        break;
     }
     reaper::SetEditCurPos(utilities::timecodeToReaperPos(buf), true, false);
 }

@@ -3,11 +3,11 @@
 #include "modules/kit/text.hpp"
 
 #include "modules/handlers.hpp"
-#include "modules/protools/cursor.hpp"
 #include "modules/protools/conventions.hpp"
+#include "modules/protools/cursor.hpp"
+#include "modules/protools/reaper_timecode.hpp"
 #include "modules/protools/reply.hpp"
 #include "modules/protools/track_list.hpp"
-#include "modules/protools/reaper_timecode.hpp"
 #include "reaper/api.hpp"
 
 #include <cstdio>
@@ -126,14 +126,16 @@ void buildTrack(int index, const Track& t, int32_t depthChange, Counts& n) {
     if (!kit::intoBuffer(name, t.name)) return;
     reaper::GetSetMediaTrackInfo_String(track, "P_NAME", name, true);
     if (const auto rgb = parseColor(t.color))
-        reaper::SetMediaTrackInfo_Value(
-            track, "I_CUSTOMCOLOR", reaper::ColorToNative(rgb->red, rgb->green, rgb->blue) | 0x1000000);
+        reaper::SetMediaTrackInfo_Value(track, "I_CUSTOMCOLOR",
+                                        reaper::ColorToNative(rgb->red, rgb->green, rgb->blue) |
+                                            0x1000000);
     if (t.stereo) reaper::SetMediaTrackInfo_Value(track, "I_NCHAN", *t.stereo ? 2 : 1);
     if (t.muted.value_or(false) || t.inactive.value_or(false))
         reaper::SetMediaTrackInfo_Value(track, "B_MUTE", 1);
     if (depthChange != 0) reaper::SetMediaTrackInfo_Value(track, "I_FOLDERDEPTH", depthChange);
     addPlugins(track, t, n);
-    for (const Item& it : t.items) ++(addItem(track, it) ? n.itemsAdded : n.itemsSkipped);
+    for (const Item& it : t.items)
+        ++(addItem(track, it) ? n.itemsAdded : n.itemsSkipped);
 }
 
 } // namespace
@@ -181,16 +183,19 @@ std::optional<session::ParsedSession> requestSessionInfo(std::pmr::memory_resour
 void addFileLocationsToMap(std::pmr::memory_resource& arena, std::string_view bytes,
                            MediaFileMap& map) {
     std::pmr::vector<std::string_view> paths(&arena);
-    const reply::Read read = reply::read(arena, bytes, {reply::array("file_locations", [&](const reply::Value& v) {
-        std::optional<std::string_view> path, fileId;
-        if (!reply::readObject(v, {reply::text("path", &path), reply::text("file_id", &fileId)}))
-            return false;
-        if (path && !path->empty()) paths.push_back(*path);
-        return true;
-    })});
+    const reply::Read read =
+        reply::read(arena, bytes, {reply::array("file_locations", [&](const reply::Value& v) {
+                        std::optional<std::string_view> path, fileId;
+                        if (!reply::readObject(
+                                v, {reply::text("path", &path), reply::text("file_id", &fileId)}))
+                            return false;
+                        if (path && !path->empty()) paths.push_back(*path);
+                        return true;
+                    })});
     if (read == reply::Read::OutOfMemory) throw std::bad_alloc();
     if (read != reply::Read::Ok) return; // adds nothing, and is no failure
-    for (std::string_view p : paths) map.putFile(p);
+    for (std::string_view p : paths)
+        map.putFile(p);
 }
 
 MediaFileMap buildMediaFileMap(std::pmr::memory_resource& arena) {

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kTimeModeTimecode = 5;
 
-double oneFrame() { return reaper::parse_timestr_len("00:00:00:01", 0.0, kTimeModeTimecode); }
+double oneFrame() {
+    return reaper::parse_timestr_len("00:00:00:01", 0.0, kTimeModeTimecode);
+}
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include "modules/kit/text.hpp"
 
-#include "modules/protools/session_time.hpp"
 #include "modules/protools/reaper_timecode.hpp"
+#include "modules/protools/session_time.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,9 @@ std::string_view cutParenthesis(std::string_view name) {
     return kit::trim(name.substr(0, open), " \t");
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "Drop" or "drop" names a drop-frame format, but not inside "Non-Drop" and the like.
 bool namesDropFrame(std::string_view value) {
@@ -211,8 +213,8 @@ void addPlugins(std::string_view line, std::pmr::vector<Text>& plugins) {
     size_t start = 0;
     for (;;) {
         const size_t tab = value.find('\t', start);
-        std::string_view piece =
-            kit::trim(value.substr(start, tab == std::string_view::npos ? tab : tab - start), " \t");
+        std::string_view piece = kit::trim(
+            value.substr(start, tab == std::string_view::npos ? tab : tab - start), " \t");
         piece = cutParenthesis(piece);
         if (!piece.empty()) plugins.push_back(piece);
         if (tab == std::string_view::npos) break;
@@ -301,7 +303,8 @@ ParsedSession parseSessionText(std::string_view text, std::pmr::memory_resource*
             inEditList = false;
             return true;
         }
-        if (line.size() >= 9 && startsWithLabel(line, "PLUG-INS:")) addPlugins(line, block->plugins);
+        if (line.size() >= 9 && startsWithLabel(line, "PLUG-INS:"))
+            addPlugins(line, block->plugins);
         return true;
     });
     if (block) finish(*block, rows, arena, parsed.tracks);
@@ -370,7 +373,8 @@ void joinSessionTracks(std::pmr::vector<Track>& listed,
         auto found = byName.find(track.name);
         if (found == byName.end()) continue;
         const Track& session = *found->second;
-        if (!session.plugins.empty()) track.plugins.assign(session.plugins.begin(), session.plugins.end());
+        if (!session.plugins.empty())
+            track.plugins.assign(session.plugins.begin(), session.plugins.end());
         std::pmr::unordered_set<int32_t> events(arena);
         std::pmr::vector<Item> items(arena);
         for (const Item& item : session.items) {

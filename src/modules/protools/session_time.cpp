@@ -51,17 +51,20 @@ std::optional<double> readDecimal(std::string_view t) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i, ++digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         const size_t expStart = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
         if (i == expStart) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;
@@ -99,7 +102,9 @@ ParsedTimecode parseTimecodeString(std::string_view text) {
 
 namespace {
 
-int32_t intOrZero(std::string_view t) { return readInt(kit::trim(t)).value_or(0); }
+int32_t intOrZero(std::string_view t) {
+    return readInt(kit::trim(t)).value_or(0);
+}
 
 double minSecToSeconds(std::string_view text) {
     const size_t colon = text.find(':');
@@ -147,14 +152,17 @@ double positionToSeconds(std::string_view text, PositionFormat format, const Ses
         return timecodeToSeconds(tc.hours, tc.minutes, tc.seconds, tc.frames, info.drop_frame,
                                  info.frame_rate);
     }
-    case PositionFormat::min_sec: return minSecToSeconds(text);
-    case PositionFormat::bars_beats: return barsBeatsToSeconds(text, info);
+    case PositionFormat::min_sec:
+        return minSecToSeconds(text);
+    case PositionFormat::bars_beats:
+        return barsBeatsToSeconds(text, info);
     case PositionFormat::samples: {
         const double samples = readDecimal(kit::trim(text)).value_or(0.0);
         return info.sample_rate == 0.0 ? 0.0 : samples / info.sample_rate;
     }
     case PositionFormat::feet_frames:
-    case PositionFormat::none: return 0.0;
+    case PositionFormat::none:
+        return 0.0;
     }
     return 0.0;
 }
