@@ -304,6 +304,9 @@ TEST_F(Import, FailuresBeforeBuildingChangeNothing) {
         {"text of another type", 30, Answer::completed(R"({"session_info":12})"),
          "Could not get session data from Pro Tools.", "Import Pro Tools",
          "!SHOW:PT Import: Failed to parse session info response\n"},
+        {"session text over the reply limit", 30, Answer::ofSize(4 * 1024 * 1024 + 1),
+         "Could not get session data from Pro Tools.", "Import Pro Tools",
+         "!SHOW:PTSL: ExportSessionInfoAsText transport error: error.SendFailed\n"},
         {"session transport", 30, Answer::drop(), "Could not get session data from Pro Tools.",
          "Import Pro Tools",
          "!SHOW:PTSL: ExportSessionInfoAsText transport error: error.SendFailed\n"},
@@ -312,7 +315,10 @@ TEST_F(Import, FailuresBeforeBuildingChangeNothing) {
         SCOPED_TRACE(c.name);
         host.messageBoxes.clear();
         host.console.clear();
-        fake->script(c.command, c.answer, c.answer.kind == Answer::Kind::Drop ? 2 : 1);
+        // The client sends once more after a failed exchange, so those answers come twice.
+        const bool failsExchange =
+            c.answer.kind == Answer::Kind::Drop || c.answer.kind == Answer::Kind::Raw;
+        fake->script(c.command, c.answer, failsExchange ? 2 : 1);
         host.runAction("VX_IMPORTPTTRACKS");
         ASSERT_EQ(host.messageBoxes.size(), 1u);
         EXPECT_EQ(host.messageBoxes[0].text, c.box);
