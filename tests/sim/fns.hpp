@@ -1,6 +1,7 @@
 // Helpers shared by the sim's host-function files.
 #pragma once
 #include "host.hpp"
+#include "project.hpp"
 #include "reaper/api.hpp"
 
 #include <cstddef>
@@ -43,6 +44,14 @@ template <typename... A> std::string argsOf(const A&... a) {
     return os.str();
 }
 
+// The current host and its project model, as every host-function file reaches them.
+inline Host& H() {
+    return Host::current();
+}
+inline Model& M() {
+    return *H().model;
+}
+
 // Logs a host call; the arguments are only formatted while the call log is on.
 #define SIM_LOG(h, name, ...)                                                                      \
     do {                                                                                           \
@@ -80,5 +89,8 @@ const Entry* findParam(const Entry (&table)[N], const char* name, const char* fn
     unknownParam(fn, name);
     return nullptr;
 }
+
+// Logs a call to the current host.
+#define LOG(...) SIM_LOG(::sim::H(), __VA_ARGS__)
 
 } // namespace sim

@@ -7,10 +7,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-
 int plugin_register(const char* name, void* info) {
     Host& h = H();
     const std::string key = name ? name : "";

@@ -7,15 +7,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 struct ItemField {
     const char* name;
     double Item::*field;

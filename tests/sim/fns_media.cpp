@@ -14,15 +14,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 // A file that is there but not audio gives null in both modes; only a missing one can come
 // back offline, as REAPER keeps such a source to bring it online when the file appears.
 PCM_source* PCM_Source_CreateFromFile(const char* filename) {

@@ -9,15 +9,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 void GetMousePosition(int* xOut, int* yOut) {
     LOG("GetMousePosition", xOut, yOut);
     if (!xOut || !yOut) {

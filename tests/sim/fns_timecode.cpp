@@ -9,10 +9,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-
 // 29.97 and friends run at n * 1000/1001 frames per second with n-frame labels.
 double realRate(double fps) {
     for (double n : {24.0, 30.0, 60.0})

@@ -10,15 +10,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 struct TrackField {
     const char* name;
     double Track::*field; // null: computed, read only

@@ -9,15 +9,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 double GetCursorPosition() {
     LOG("GetCursorPosition");
     return M().current->cursor;

@@ -6,15 +6,6 @@
 namespace sim {
 namespace {
 
-Host& H() {
-    return Host::current();
-}
-Model& M() {
-    return *H().model;
-}
-
-#define LOG(...) SIM_LOG(H(), __VA_ARGS__)
-
 void Undo_BeginBlock() {
     LOG("Undo_BeginBlock");
     Host& h = H();
