@@ -1,13 +1,8 @@
 // The Pro Tools cursor as the exports read it (the start of the edit selection), from the fake
 // service on a loopback port of the test's own, through the frame linked into this executable.
-#include "sim_test.hpp"
+#include "inprocess_fake.hpp"
 
-#include "fake_protools.hpp"
-#include "inprocess.hpp"
-#include "modules/protools/conventions.hpp"
 #include "modules/protools/cursor.hpp"
-#include "ptsl.h"
-#include "testing.hpp"
 
 #include <gmock/gmock.h>
 
@@ -16,18 +11,7 @@ namespace {
 using fakept::Answer;
 using modules::protools::export_::getPTEditCursorPos;
 
-class ExportCursor : public sim::SimTest {
-  protected:
-    std::unique_ptr<fakept::FakeProTools> fake;
-    modules::protools::protools::Arena arena;
-    void SetUp() override {
-        ASSERT_TRUE(sim::bindInProcess(host));
-        fake = std::make_unique<fakept::FakeProTools>();
-        ASSERT_TRUE(fake->ok());
-        ptsl::testing::setPort(fake->port());
-        ASSERT_EQ(ptsl_connect(), 0);
-    }
-};
+using ExportCursor = bridgetest::InProcessFake;
 
 TEST_F(ExportCursor, PositionOrALineSayingWhyNot) {
     struct Case {

@@ -1,13 +1,8 @@
 // The Pro Tools track list: filters, fallbacks and flags, read from the fake service on a
 // loopback port of the test's own, through the frame linked into this executable.
-#include "sim_test.hpp"
+#include "inprocess_fake.hpp"
 
-#include "fake_protools.hpp"
-#include "inprocess.hpp"
-#include "modules/protools/conventions.hpp"
 #include "modules/protools/track_list.hpp"
-#include "ptsl.h"
-#include "testing.hpp"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -21,17 +16,8 @@ using modules::protools::import_::TrackList;
 using modules::protools::import_::TrackListError;
 namespace import_ = modules::protools::import_;
 
-class TrackListTest : public sim::SimTest {
+class TrackListTest : public bridgetest::InProcessFake {
   protected:
-    std::unique_ptr<fakept::FakeProTools> fake;
-    modules::protools::protools::Arena arena;
-    void SetUp() override {
-        ASSERT_TRUE(sim::bindInProcess(host));
-        fake = std::make_unique<fakept::FakeProTools>();
-        ASSERT_TRUE(fake->ok());
-        ptsl::testing::setPort(fake->port());
-        ASSERT_EQ(ptsl_connect(), 0);
-    }
     std::variant<TrackList, TrackListError> listWith(const std::string& reply,
                                                      bool selectedOnly = false) {
         fake->script(3, Answer::completed(reply));
