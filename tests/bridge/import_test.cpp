@@ -19,13 +19,7 @@ using fakept::Answer;
 constexpr const char* kConnectFailed =
     "Could not connect to Pro Tools.\nMake sure Pro Tools is running with a session open.";
 
-fakept::Track ptTrack(std::string name, std::string id, std::string type = "TT_Audio") {
-    fakept::Track t;
-    t.name = std::move(name);
-    t.id = std::move(id);
-    t.type = std::move(type);
-    return t;
-}
+using bridgetest::ptTrack;
 
 class Import : public sim::SimTest {
   protected:
@@ -35,19 +29,9 @@ class Import : public sim::SimTest {
     void SetUp() override {
         fake = bridgetest::fakeOnPluginPort();
         ASSERT_TRUE(fake->ok()) << "loopback port 31416 is taken";
-        fake->withModel([&](fakept::Model& m) {
-            m.tracks = {ptTrack("Dialog", "t-1"), ptTrack("Music", "t-2"),
-                        ptTrack("FX Folder", "f-1", "TT_BasicFolder"), ptTrack("Footsteps", "t-4"),
-                        ptTrack("Master", "m", "TT_Master")};
-            m.tracks[1].format = "TF_Stereo";
+        fake->withModel([](fakept::Model& m) {
+            bridgetest::basicSession(m);
             m.tracks[1].color = "#1a2B3c";
-            m.tracks[3].parentFolderId = "f-1";
-            m.tracks[3].inactive = true;
-            m.tracks[0].selected = m.tracks[3].selected = true;
-            m.sessionInfo = bridgetest::readFile(sim::fixturePath("sessions/basic.txt"));
-            for (const char* f :
-                 {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_01", "Steps_02", "Steps_03"})
-                m.files.push_back(audio + "/" + f + ".wav");
         });
         host.model->installedFx = {{"VST3", "EQ3 7-Band"}, {"VST3", "Pro-Q"}};
         host.setFrameRate(25, false);

@@ -15,14 +15,6 @@ namespace {
 
 using fakept::TrackShape;
 
-fakept::Track ptTrack(std::string name, std::string id, std::string type = "TT_Audio") {
-    fakept::Track t;
-    t.name = std::move(name);
-    t.id = std::move(id);
-    t.type = std::move(type);
-    return t;
-}
-
 // What the import made of one track, in a form that compares whole.
 struct Built {
     std::string name;
@@ -43,20 +35,9 @@ class ReplyShapes : public sim::SimTest {
     void SetUp() override {
         fake = bridgetest::fakeOnPluginPort();
         ASSERT_TRUE(fake->ok()) << "loopback port 31416 is taken";
-        const std::string audio = sim::fixturePath("audio");
-        fake->withModel([&](fakept::Model& m) {
-            m.tracks = {ptTrack("Dialog", "t-1"), ptTrack("Music", "t-2"),
-                        ptTrack("FX Folder", "f-1", "TT_BasicFolder"), ptTrack("Footsteps", "t-4"),
-                        ptTrack("Master", "m", "TT_Master")};
-            m.tracks[1].format = "TF_Stereo";
+        fake->withModel([](fakept::Model& m) {
+            bridgetest::basicSession(m);
             m.tracks[2].muted = true;
-            m.tracks[3].parentFolderId = "f-1";
-            m.tracks[3].inactive = true;
-            m.tracks[0].selected = m.tracks[3].selected = true;
-            m.sessionInfo = bridgetest::readFile(sim::fixturePath("sessions/basic.txt"));
-            for (const char* f :
-                 {"Dialog_01", "Dialog_02", "Music_Stem", "Steps_01", "Steps_02", "Steps_03"})
-                m.files.push_back(audio + "/" + f + ".wav");
         });
         host.setFrameRate(25, false);
         unsetenv("USER");
