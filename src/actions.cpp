@@ -23,18 +23,12 @@ constexpr OptBool timerOf(Kind k) {
 
 // Every handler is also a host callback (timers call background toggles directly), so each
 // action gets its own guarded entry, which knows the action's id for its console line.
+// clang-format off
 #define VX_ROW(id, desc, kind, handler, dev)                                                       \
-    {                                                                                              \
-        {[] { guard(id, &handler); },                                                                                   \
-         id,                                                                                       \
-         std::string_view(desc),                                                                   \
-         toggleOf(kind),                                                                           \
-         timerOf(kind),                                                                            \
-         dev},                                                                                     \
-        {                                                                                          \
-            0, id, desc "   //VX:", nullptr                                                        \
-        }                                                                                          \
-    }
+    {{[] { guard(id, &handler); }, id, std::string_view(desc), toggleOf(kind), timerOf(kind),      \
+      dev},                                                                                        \
+     {0, id, desc "   //VX:", nullptr}}
+// clang-format on
 #define VX_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, false)
 #define VX_DEV_ACTION(id, desc, kind, handler) VX_ROW(id, desc, kind, handler, true)
 
