@@ -2,6 +2,7 @@
 // their toggles are on.
 #include "modules/handlers.hpp"
 #include "modules/kit/change_count.hpp"
+#include "modules/kit/position.hpp"
 #include "modules/kit/settings.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
@@ -34,10 +35,6 @@ void deselectAllTracks() {
         if (!track) break;
         reaper::SetTrackSelected(track, false);
     }
-}
-
-double sanePosition(double t) {
-    return std::isfinite(t) && t > 0.0 ? t : 0.0;
 }
 
 } // namespace
@@ -131,7 +128,8 @@ void cursorToSelection() {
         razor_edits::Iterator it{};
         it.advanceToNextTrackWithEdits();
         const auto first = it.next();
-        reaper::SetEditCurPos(sanePosition(first ? first->start : start), true, true);
+        reaper::SetEditCurPos(kit::sanePosition(first ? first->start : start).value_or(0.0), true,
+                              true);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
         run(41173);
     }
