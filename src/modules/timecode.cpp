@@ -90,6 +90,14 @@ void setTextFromPosition(TimecodeEntry& e, double position) {
     std::memcpy(e.text, fitsFields(buf) ? buf : "00:00:00:00", sizeof e.text);
 }
 
+void openEntry(TimecodeEntry& e, double& curpos) {
+    reset(e);
+    const double cursor = reaper::GetCursorPosition();
+    setTextFromPosition(e, cursor);
+    clearDigits(e);
+    curpos = cursor;
+}
+
 void followCursor(TimecodeEntry& e, double& curpos) {
     const double cursor = reaper::GetCursorPosition();
     if (curpos != cursor) {

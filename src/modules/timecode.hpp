@@ -1,6 +1,8 @@
 // The two timecode windows ("Go To Timecode", "Spot Items to Timecode"): the typed-timecode
 // editor they share, the keys it takes, and the move (and spot) it ends with.
 #pragma once
+#include "imgui/binding.hpp"
+
 #include <cstdint>
 #include <optional>
 
@@ -42,6 +44,8 @@ bool isValid(const TimecodeEntry& e);
 // The host's text for position; one that does not fit the four two-digit fields (a sign, a
 // hundred hours or more) shows as 00:00:00:00.
 void setTextFromPosition(TimecodeEntry& e, double position);
+// What a window's editor is when it opens: no field, no digits, the edit cursor's text.
+void openEntry(TimecodeEntry& e, double& curpos);
 // The cursor moved since curpos: show it and drop the typed digits; else keep the digits shown.
 void followCursor(TimecodeEntry& e, double& curpos);
 // Drops the digits; with no field selected, shows the cursor's hours only.
@@ -64,5 +68,26 @@ struct Keys {
 // Acts on one frame's keys in the window's order. Enter moves the edit cursor to the typed
 // timecode (and, with spot, the selected items to it). False: the window closes.
 bool applyKeys(TimecodeEntry& e, const Keys& keys, bool spot);
+
+// ---- the windows
+
+// The edit-cursor position each window's text was last taken from.
+extern double goto_curpos;
+extern double spot_curpos;
+// The spot window's "Sync Point" choice, kept for the life of the process. Nothing reads it:
+// Enter spots the items the same way whichever its state.
+extern bool syncpoint;
+
+// One frame of a window's body: the four fields, in the spot window the "Sync Point" button,
+// then the keys. Writes *open false to close the window.
+void drawTimecodeFrame(imgui::Context* ctx, imgui::Font* font, TimecodeEntry& e, double& curpos,
+                       bool* open, bool spot);
+// The button of field index (1..4), labelled with field_text.
+void drawTCField(imgui::Context* ctx, TimecodeEntry& e, const char* label, const char* field_text,
+                 int index);
+
+// The windows' loops (host timers).
+void goToLoop();
+void spotLoop();
 
 } // namespace modules::timecode

@@ -135,11 +135,6 @@ namespace modules::test { // module test
 void about_info() {}
 } // namespace modules::test
 
-namespace modules::timecode { // module timecode
-void goToTimecode() {}
-void spotToTimecode() {}
-} // namespace modules::timecode
-
 namespace modules::tracks { // module tracks
 void clearEmptyTracks() {}
 void conformAddTime() {}

@@ -31,10 +31,9 @@ class Entry : public sim::SimTest {
     // What a window does when it opens, with the edit cursor at cursor.
     void openAt(double cursor) {
         host.project().cursor = cursor;
-        tc::reset(e);
-        tc::setTextFromPosition(e, cursor);
-        tc::clearDigits(e);
-        curpos = cursor;
+        curpos = -1.0;
+        tc::openEntry(e, curpos);
+        ASSERT_EQ(curpos, cursor);
         open = true;
         host.calls.clear();
         host.commandRuns.clear();
