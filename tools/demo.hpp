@@ -20,5 +20,6 @@ void printActions(const sim::Host& host);
 void editing(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
+void timecodeWindows(sim::Host& host);
 
 } // namespace demo

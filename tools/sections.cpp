@@ -6,6 +6,7 @@ namespace demo {
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
         {"Editing", &editing},
+        {"Timecode windows", &timecodeWindows},
         {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},
     };
