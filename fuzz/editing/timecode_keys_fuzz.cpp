@@ -29,14 +29,14 @@ int g_movesThisFrame = 0;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kCursors[8] = {0.0,  3600.0, 59.999, 360000.0,
                                 -5.0, 1e300,  kInf,   std::numeric_limits<double>::quiet_NaN()};
-constexpr double kRates[4] = {24.0, 25.0, 30000.0 / 1001.0, 30.0};
+constexpr double kRates[4] = {24.0, 25.0, 30000.0 / 1001.0, 120.0};
 
 double GetCursorPosition() {
     return g_cursor;
 }
 
 void format_timestr_pos(double tpos, char* buf, int buf_sz, int mode) {
-    if (mode != 5 || buf_sz != 12) std::abort();
+    if (mode != 5 || buf_sz < 12) std::abort();
     if (g_mode & 0x80) {
         // The input's own bytes: any text a host might write, cut to the buffer.
         const size_t n = std::min<size_t>(g_size, static_cast<size_t>(buf_sz));

@@ -82,9 +82,9 @@ bool isValid(const TimecodeEntry& e) {
 }
 
 void setTextFromPosition(TimecodeEntry& e, double position) {
-    // A host may write a longer text (a sign, three-digit hours): only the fixed shape is
-    // shown, so the digit places always hold digits.
-    char buf[sizeof e.text] = {};
+    // Room for longer texts than the fields hold (a sign, three-digit hours or frames), so that
+    // one is seen whole and refused rather than cut to a wrong timecode that happens to fit.
+    char buf[64] = {};
     reaper::format_timestr_pos(position, buf, sizeof buf, kTimeModeTimecode);
     buf[sizeof buf - 1] = '\0';
     std::memcpy(e.text, fitsFields(buf) ? buf : "00:00:00:00", sizeof e.text);

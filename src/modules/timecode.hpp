@@ -42,7 +42,7 @@ bool isValid(const TimecodeEntry& e);
 // ---- through the host's mode-5 time strings
 
 // The host's text for position; one that does not fit the four two-digit fields (a sign, a
-// hundred hours or more) shows as 00:00:00:00.
+// hundred hours or more, frame labels past 99) shows as 00:00:00:00.
 void setTextFromPosition(TimecodeEntry& e, double position);
 // What a window's editor is when it opens: no field, no digits, the edit cursor's text.
 void openEntry(TimecodeEntry& e, double& curpos);
