@@ -357,7 +357,9 @@ TEST_F(Windows, TheHostsFrameRateAndDropFrameDecideTheFields) {
 
 TEST_F(Windows, ARunWhileOpenOnlyFocusesAndAClosedWindowOpensAnew) {
     open("VX_GoToTimecode");
+    ui().calls.clear();
     host.runAction("VX_GoToTimecode");
+    EXPECT_THAT(ui().callNames(), ElementsAre("ValidatePtr", "SetNextWindowFocus"));
     host.tick();
     EXPECT_EQ(ui().contexts().size(), 1u);
     keys(kGoTo, "5");
