@@ -138,6 +138,8 @@ bool Host::chooseMenuItem(const std::vector<std::string>& path) {
     std::string shown;
     for (const std::string& p : path)
         shown += (shown.empty() ? "" : " > ") + p;
+    // Opening the menu: REAPER tells the hooks it is about to show.
+    callMenuHooks("Main extensions", reinterpret_cast<HMENU>(&extensionsMenu), 1);
     const Menu* menu = &extensionsMenu;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Menu::Item* found = nullptr;

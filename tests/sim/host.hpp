@@ -201,8 +201,9 @@ class Host {
         return menuText(extensionsMenu, 0);
     }
     std::string menuText(const Menu& menu, int depth = 0);
-    // Clicks the command item at a path of labels from the Extensions menu: runs its command
-    // as REAPER does for a menu click. A path that leads nowhere fails the test.
+    // Opens the Extensions menu (the hooks hear flag 1) and clicks the command item at a path
+    // of labels from it: runs its command as REAPER does for a menu click. A path that leads
+    // nowhere fails the test.
     bool chooseMenuItem(const std::vector<std::string>& path);
     // REAPER's "hookcustommenu" calls for a menu id and flag (1: the menu is about to show).
     void callMenuHooks(const char* menuId, HMENU menu, int flag);
