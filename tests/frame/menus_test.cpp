@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gmock/gmock.h>
+#include <map>
 
 using ::testing::HasSubstr;
 
@@ -220,6 +221,29 @@ TEST_F(Menus, ToggleRestoredOnShowsCheckedFromTheStart) {
     loadAndSettle();
     EXPECT_THAT(host.menuText(),
                 HasSubstr("\n    [x] Item Selection to Razor Edit = VX_LINKRAZORITEMS\n"));
+}
+
+TEST_F(Menus, LinkSubmenuHoldsOnlyBackgroundToggles) {
+    loadAndSettle();
+    std::map<std::string, std::string> kindOf;
+    for (auto& r : sim::readTsv("actions.tsv"))
+        kindOf[r[1]] = r[2];
+    ASSERT_EQ(host.extensionsMenu.items.size(), 1u);
+    const sim::Menu* vostrel = host.extensionsMenu.items[0].submenu;
+    ASSERT_NE(vostrel, nullptr);
+    const sim::Menu* link = nullptr;
+    for (const auto& it : vostrel->items)
+        if (it.label == "Link") link = it.submenu;
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->items.size(), 4u);
+    for (const auto& it : link->items) {
+        SCOPED_TRACE(it.label);
+        const sim::CustomAction* a = nullptr;
+        for (const auto& c : host.actions)
+            if (static_cast<uintptr_t>(c.command) == it.id) a = &c;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(kindOf[a->id], "background");
+    }
 }
 
 TEST_F(Menus, AboutBoxShowsTwoLinesTitledVostrel) {
