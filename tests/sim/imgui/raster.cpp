@@ -1,9 +1,7 @@
 #include "raster.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 // Dear ImGui's library already links stb's shared library, which exports the same writer:
@@ -160,10 +158,14 @@ bool writePng(const ImDrawData* data, const std::string& path) {
     if (!data || !ImGui::GetCurrentContext()) return false;
     ImVec2 origin = data->DisplayPos;
     ImVec2 scale = data->FramebufferScale;
+    float width = std::round(data->DisplaySize.x * scale.x);
+    float height = std::round(data->DisplaySize.y * scale.y);
+    // Checked as floats, so that no size (nor a NaN) reaches the conversion or the allocation.
+    const float maxSide = 16384;
+    if (!(width >= 1 && width <= maxSide && height >= 1 && height <= maxSide)) return false;
     Canvas canvas;
-    canvas.width = int(std::lround(data->DisplaySize.x * scale.x));
-    canvas.height = int(std::lround(data->DisplaySize.y * scale.y));
-    if (canvas.width <= 0 || canvas.height <= 0) return false;
+    canvas.width = int(width);
+    canvas.height = int(height);
     canvas.pixels.resize(std::size_t(canvas.width) * canvas.height);
 
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;

@@ -299,6 +299,18 @@ TEST_F(RasterTest, APathThatCannotBeWrittenIsRefused) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(RasterTest, AnEmptyHugeOrNonNumericDisplayIsRefused) {
+    frames([] {});
+    std::string path = (dir / "frame.png").string();
+    for (ImVec2 size :
+         {ImVec2(0, 240), ImVec2(320, 0.4f), ImVec2(1e9f, 240), ImVec2(320, std::nanf(""))}) {
+        ImDrawData sized = *ImGui::GetDrawData();
+        sized.DisplaySize = size;
+        EXPECT_FALSE(sim::imgui::writePng(&sized, path)) << size.x << " x " << size.y;
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
 // Only the font atlas has pixels here: a picture that drew another texture as blank would lie.
 TEST_F(RasterTest, ACommandWithAnotherTextureIsRefused) {
     static int otherTexture;
