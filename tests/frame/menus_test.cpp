@@ -201,6 +201,8 @@ TEST_P(MenuChoices, RunTheirActionOnce) {
         EXPECT_EQ(count("SetExtState", std::string("\"Vostrel\", \"") + c.id + "\", \"on\", true"),
                   1);
         EXPECT_EQ(host.timers.size(), timers + (kind == "background" ? 1 : 0));
+        // REAPER asks the toggle callback for the check mark when it draws the menu.
+        EXPECT_THAT(host.menuText(), HasSubstr("[x] " + c.path.back() + " = " + c.id + "\n"));
     }
 }
 
