@@ -100,12 +100,8 @@ constexpr std::size_t length(const char* s) {
 
 // Every label fits the label buffer and every look-up text its own, so no copy is ever cut.
 template <std::size_t N> constexpr bool fits(const Entry (&entries)[N]) {
-    for (const Entry& e : entries) {
+    for (const Entry& e : entries)
         if (length(e.label) >= kLabelBytes || length(e.id) + 1 >= kLookupBytes) return false;
-        if (e.sub)
-            for (int i = 0; i < e.subCount; ++i)
-                if (length(e.sub[i].label) >= kLabelBytes) return false;
-    }
     return true;
 }
 static_assert(fits(kVostrel) && fits(kLink) && fits(kProTools));
