@@ -5,9 +5,8 @@ namespace demo {
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
-        {"Editing", &editing},
-        {"Timecode windows", &timecodeWindows},
-        {"Pro Tools bridge", &protoolsBridge},
+        {"Extensions menu", &extensionsMenu},   {"Editing", &editing},
+        {"Timecode windows", &timecodeWindows}, {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},
     };
     return all;
