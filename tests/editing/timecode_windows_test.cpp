@@ -293,6 +293,30 @@ TEST_F(Windows, SpotMovesTheCursorThenTheSelectedItemsAndCloses) {
     EXPECT_THAT(project().undo, IsEmpty());
 }
 
+TEST_F(Windows, SpotOnlyOnEnter) {
+    sim::Item& item = addTrack().addItem(1.0, 2.0);
+    project().select(item.selected, true);
+    struct {
+        const char* keys;
+        std::vector<int> commands;
+        double cursor;
+    } cases[] = {
+        {"12X", {}, 0.0},
+        {"12K", {41205}, 12 / 30.0},
+        {">5E", {41205}, 5 * kHour},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        project().cursor = 0.0;
+        open("VX_SpotToTimecode");
+        clearLogs();
+        keys(kSpot, c.keys);
+        EXPECT_FALSE(isOpen(kSpot));
+        EXPECT_EQ(commands(), c.commands);
+        EXPECT_NEAR(project().cursor, c.cursor, 1e-9);
+    }
+}
+
 TEST_F(Windows, SyncPointTogglesAndEnterSpotsTheSameWay) {
     open("VX_SpotToTimecode");
     const sim::imgui::Widget* radio = ui().widget(inFrame(kSpot, "Sync Point"));
