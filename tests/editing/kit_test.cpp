@@ -1,10 +1,12 @@
 // The modules' text kit: copies into fixed buffers and the arena, and trimming. Empty views
 // with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
 // empty text; the sanitizer build flags a null pointer handed to memcpy.
+#include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -108,6 +110,16 @@ TEST(KitText, TrimByByteSet) {
             << testing::PrintToString(std::string(c.text));
         EXPECT_EQ(kit::trim(c.text, c.set), c.want) << testing::PrintToString(std::string(c.text));
     }
+}
+
+TEST(KitPosition, SanePositionsAreFiniteAndNotBeforeTheStart) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(kit::sanePosition(12.5), 12.5);
+    EXPECT_EQ(kit::sanePosition(1e300), 1e300);
+    EXPECT_EQ(kit::sanePosition(-3.0), 0.0);
+    EXPECT_EQ(kit::sanePosition(-inf), std::nullopt);
+    EXPECT_EQ(kit::sanePosition(inf), std::nullopt);
+    EXPECT_EQ(kit::sanePosition(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
 } // namespace
