@@ -1,5 +1,5 @@
-// The modules' text kit: copies into fixed buffers and the arena, and trimming. Empty views
-// with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
+// The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions. Empty
+// views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
 // empty text; the sanitizer build flags a null pointer handed to memcpy.
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
