@@ -47,17 +47,60 @@ class StandInTest : public sim::SimTest {
         return fn ? fn() : "(no geterr)";
     }
 
-    // The functions the tests call.
-    Ctx* (*CreateContext)(const char*, int*) = fn<decltype(CreateContext)>("CreateContext");
-    bool (*ValidatePtr)(void*, const char*) = fn<decltype(ValidatePtr)>("ValidatePtr");
-    bool (*Begin)(Ctx*, const char*, bool*, int*) = fn<decltype(Begin)>("Begin");
-    void (*End)(Ctx*) = fn<decltype(End)>("End");
-    void (*Text)(Ctx*, const char*) = fn<decltype(Text)>("Text");
-    bool (*Button)(Ctx*, const char*, double*, double*) = fn<decltype(Button)>("Button");
-    void (*PushID)(Ctx*, const char*) = fn<decltype(PushID)>("PushID");
-    void (*PopID)(Ctx*) = fn<decltype(PopID)>("PopID");
-    void (*PushStyleColor)(Ctx*, int, int) = fn<decltype(PushStyleColor)>("PushStyleColor");
-    void (*PopStyleColor)(Ctx*, int*) = fn<decltype(PopStyleColor)>("PopStyleColor");
+    // ReaImGui's functions with their C signatures, as a plug-in declares them.
+#define UI_FUNCTIONS(X)                                                                            \
+    X(CreateContext, Ctx*, const char*, int*)                                                      \
+    X(Attach, void, Ctx*, void*)                                                                   \
+    X(ValidatePtr, bool, void*, const char*)                                                       \
+    X(Begin, bool, Ctx*, const char*, bool*, int*)                                                 \
+    X(End, void, Ctx*)                                                                             \
+    X(SetNextWindowSize, void, Ctx*, double, double, int*)                                         \
+    X(SetNextWindowFocus, void, Ctx*)                                                              \
+    X(SameLine, void, Ctx*, double*, double*)                                                      \
+    X(Spacing, void, Ctx*)                                                                         \
+    X(Separator, void, Ctx*)                                                                       \
+    X(Dummy, void, Ctx*, double, double)                                                           \
+    X(BeginGroup, void, Ctx*)                                                                      \
+    X(EndGroup, void, Ctx*)                                                                        \
+    X(GetContentRegionAvail, void, Ctx*, double*, double*)                                         \
+    X(GetCursorPosX, double, Ctx*)                                                                 \
+    X(GetCursorPosY, double, Ctx*)                                                                 \
+    X(SetCursorPosX, void, Ctx*, double)                                                           \
+    X(SetCursorPosY, void, Ctx*, double)                                                           \
+    X(PushItemWidth, void, Ctx*, double)                                                           \
+    X(PopItemWidth, void, Ctx*)                                                                    \
+    X(Text, void, Ctx*, const char*)                                                               \
+    X(Button, bool, Ctx*, const char*, double*, double*)                                           \
+    X(SmallButton, bool, Ctx*, const char*)                                                        \
+    X(RadioButton, bool, Ctx*, const char*, bool)                                                  \
+    X(RadioButtonEx, bool, Ctx*, const char*, int*, int)                                           \
+    X(Checkbox, bool, Ctx*, const char*, bool*)                                                    \
+    X(Selectable, bool, Ctx*, const char*, bool*, int*, double*, double*)                          \
+    X(BeginChild, bool, Ctx*, const char*, double*, double*, int*, int*)                           \
+    X(EndChild, void, Ctx*)                                                                        \
+    X(InputText, bool, Ctx*, const char*, char*, int, int*, void*)                                 \
+    X(InputInt, bool, Ctx*, const char*, int*, int*, int*, int*)                                   \
+    X(PushStyleColor, void, Ctx*, int, int)                                                        \
+    X(PopStyleColor, void, Ctx*, int*)                                                             \
+    X(PushStyleVar, void, Ctx*, int, double, double*)                                              \
+    X(PopStyleVar, void, Ctx*, int*)                                                               \
+    X(CreateFont, Font*, const char*, int*)                                                        \
+    X(PushFont, void, Ctx*, Font*, double)                                                         \
+    X(PopFont, void, Ctx*)                                                                         \
+    X(BeginDisabled, void, Ctx*, bool*)                                                            \
+    X(EndDisabled, void, Ctx*)                                                                     \
+    X(PushID, void, Ctx*, const char*)                                                             \
+    X(PopID, void, Ctx*)                                                                           \
+    X(IsKeyPressed, bool, Ctx*, int, bool*)                                                        \
+    X(IsKeyDown, bool, Ctx*, int)                                                                  \
+    X(IsMouseDoubleClicked, bool, Ctx*, int)                                                       \
+    X(IsItemHovered, bool, Ctx*, int*)                                                             \
+    X(SetTooltip, void, Ctx*, const char*)                                                         \
+    X(PushItemFlag, void, Ctx*, int, bool)                                                         \
+    X(PopItemFlag, void, Ctx*)
+#define UI_DECLARE(name, ret, ...) ret (*name)(__VA_ARGS__) noexcept = fn<decltype(name)>(#name);
+    UI_FUNCTIONS(UI_DECLARE)
+#undef UI_DECLARE
 
     // One host timer cycle in which `draw` is the plug-in's timer.
     void cycle(const std::function<void()>& draw) {
@@ -68,7 +111,130 @@ class StandInTest : public sim::SimTest {
         host.timers.pop_back();
         current = nullptr;
     }
+    // A cycle drawing one window with `body` inside it; Begin's result.
+    bool window(Ctx* ctx, const char* title, const std::function<void()>& body = {},
+                bool* open = nullptr, int* flags = nullptr) {
+        bool visible = false;
+        cycle([&] {
+            visible = Begin(ctx, title, open, flags);
+            if (!visible) return;
+            if (body) body();
+            End(ctx);
+        });
+        return visible;
+    }
+    std::string lastError() {
+        const char* e = geterr();
+        return e ? e : "";
+    }
+    // Takes the failures the sim recorded (so the test can look at them and end clean).
+    std::vector<std::string> takeFailures() {
+        return std::exchange(host.failures, {});
+    }
 };
+
+TEST_F(StandInTest, EveryFunctionAndEnumIsServed) {
+    const char* functions[] = {
+#define UI_NAME(name, ...) #name,
+        UI_FUNCTIONS(UI_NAME)
+#undef UI_NAME
+    };
+    EXPECT_EQ(std::size(functions), 49u);
+    for (const char* f : functions)
+        EXPECT_NE(api(f), nullptr) << f;
+    // The enums: Dear ImGui's values, all distinct within their kind.
+    std::map<std::string, std::set<int>> kinds;
+    const char* enums[] = {"Col_WindowBg",
+                           "Col_TitleBg",
+                           "Col_TitleBgActive",
+                           "Col_Border",
+                           "Col_Text",
+                           "Col_TextDisabled",
+                           "Col_FrameBg",
+                           "Col_FrameBgHovered",
+                           "Col_FrameBgActive",
+                           "Col_CheckMark",
+                           "Col_Button",
+                           "Col_ButtonHovered",
+                           "Col_ButtonActive",
+                           "Col_Separator",
+                           "Col_NavCursor",
+                           "Col_Header",
+                           "Col_HeaderHovered",
+                           "Col_HeaderActive",
+                           "StyleVar_WindowRounding",
+                           "StyleVar_FrameRounding",
+                           "StyleVar_WindowPadding",
+                           "StyleVar_FramePadding",
+                           "StyleVar_ItemSpacing",
+                           "WindowFlags_NoCollapse",
+                           "WindowFlags_NoResize",
+                           "Cond_Appearing",
+                           "Key_Enter",
+                           "Key_KeypadEnter",
+                           "Key_Escape",
+                           "Key_LeftArrow",
+                           "Key_RightArrow",
+                           "Key_Tab",
+                           "Key_Backspace",
+                           "Key_LeftShift",
+                           "Key_0",
+                           "Key_1",
+                           "Key_2",
+                           "Key_3",
+                           "Key_4",
+                           "Key_5",
+                           "Key_6",
+                           "Key_7",
+                           "Key_8",
+                           "Key_9",
+                           "Key_Keypad0",
+                           "Key_Keypad1",
+                           "Key_Keypad2",
+                           "Key_Keypad3",
+                           "Key_Keypad4",
+                           "Key_Keypad5",
+                           "Key_Keypad6",
+                           "Key_Keypad7",
+                           "Key_Keypad8",
+                           "Key_Keypad9",
+                           "SelectableFlags_NoAutoClosePopups",
+                           "HoveredFlags_AllowWhenDisabled",
+                           "ItemFlags_NoNav"};
+    EXPECT_EQ(std::size(enums), 57u);
+    size_t n = 0;
+    for (const char* e : enums) {
+        const std::string kind = std::string(e).substr(0, std::string(e).find('_'));
+        kinds[kind].insert(enumValue(e));
+        ++n;
+    }
+    size_t distinct = 0;
+    for (const auto& [k, values] : kinds)
+        distinct += values.size();
+    EXPECT_EQ(distinct, n);
+    EXPECT_EQ(enumValue("Key_0") + 9, enumValue("Key_9"));
+    EXPECT_EQ(enumValue("Key_Enter"), key::Enter);
+    EXPECT_NE(enumValue("WindowFlags_NoCollapse"), 0);
+    EXPECT_NE(enumValue("Cond_Appearing"), 0);
+}
+
+TEST_F(StandInTest, ATestWithholdsReaImGuiOrPartsOfIt) {
+    ui.withheld = {"Begin", "Key_Enter"};
+    EXPECT_EQ(api("Begin"), nullptr);
+    EXPECT_EQ(api("Key_Enter"), nullptr);
+    EXPECT_NE(api("End"), nullptr);
+    EXPECT_NE(api("Key_Escape"), nullptr);
+    ui.withheld = {"ImGui__geterr"};
+    EXPECT_NE(plugin_getapi("ImGui__getapi"), nullptr);
+    EXPECT_EQ(plugin_getapi("ImGui__geterr"), nullptr);
+    ui.withheld = {"ImGui__getapi"};
+    EXPECT_EQ(plugin_getapi("ImGui__getapi"), nullptr);
+    EXPECT_NE(plugin_getapi("ImGui__geterr"), nullptr);
+    ui.withheld.clear();
+    ui.installed = false;
+    EXPECT_EQ(plugin_getapi("ImGui__getapi"), nullptr);
+    EXPECT_EQ(plugin_getapi("ImGui__geterr"), nullptr);
+}
 
 TEST_F(StandInTest, ServedForVersion010Only) {
     EXPECT_NE(plugin_getapi("ImGui__getapi"), nullptr);
@@ -113,6 +279,211 @@ TEST_F(StandInTest, AnErrorDestroysTheContext) {
     EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
     cycle([&] { EXPECT_FALSE(Begin(ctx, "Window", nullptr, nullptr)); });
     EXPECT_THAT(geterr(), HasSubstr("Begin: expected a valid ImGui_Context*"));
+}
+
+// Each case makes a call ReaImGui refuses, on a fresh context in one cycle: the call answers
+// 0/false, geterr tells why, the context is gone, and later calls on it fail too.
+TEST_F(StandInTest, ErrorsDestroyTheContext) {
+    ui.failOnError = false;
+    Font* loose = CreateFont("sans-serif", nullptr);
+    Font* dead = CreateFont("sans-serif", nullptr);
+    struct Case {
+        const char* what;
+        std::function<void(Ctx*)> calls;
+        const char* error;
+    };
+    int two = 2, badCond = 3, zero = 0;
+    double one = 1.0;
+    char unterminated[4] = {'a', 'b', 'c', 'd'};
+    bool v = false;
+    const Case cases[] = {
+        {"End without Begin", [&](Ctx* c) { End(c); }, "End: Calling End() too many times!"},
+        {"EndChild without BeginChild", [&](Ctx* c) { EndChild(c); },
+         "EndChild: Calling EndChild() too many times!"},
+        {"End of a child",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             BeginChild(c, "child", nullptr, nullptr, nullptr, nullptr);
+             End(c);
+         },
+         "End: Must call EndChild() and not End()!"},
+        {"EndChild of a window",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             EndChild(c);
+         },
+         "EndChild: Must call End() and not EndChild()!"},
+        {"PopID without PushID", [&](Ctx* c) { PopID(c); }, "PopID: Calling PopID() too many"},
+        {"PopID of an ID pushed outside the window",
+         [&](Ctx* c) {
+             PushID(c, "x");
+             Begin(c, "W", nullptr, nullptr);
+             PopID(c);
+         },
+         "PopID: Calling PopID() too many"},
+        {"PopStyleColor without push", [&](Ctx* c) { PopStyleColor(c, nullptr); },
+         "PopStyleColor: Calling PopStyleColor() too many times!"},
+        {"PopStyleColor of more than pushed",
+         [&](Ctx* c) {
+             PushStyleColor(c, 0, 0);
+             PopStyleColor(c, &two);
+         },
+         "PopStyleColor: Calling PopStyleColor() too many times!"},
+        {"PopStyleVar without push", [&](Ctx* c) { PopStyleVar(c, nullptr); },
+         "PopStyleVar: Calling PopStyleVar() too many times!"},
+        {"PopFont without push", [&](Ctx* c) { PopFont(c); }, "PopFont: Calling PopFont()"},
+        {"EndGroup without BeginGroup", [&](Ctx* c) { EndGroup(c); }, "EndGroup: Calling"},
+        {"EndDisabled without BeginDisabled", [&](Ctx* c) { EndDisabled(c); },
+         "EndDisabled: Calling"},
+        {"PopItemFlag without push", [&](Ctx* c) { PopItemFlag(c); }, "PopItemFlag: Calling"},
+        {"PopItemWidth without push", [&](Ctx* c) { PopItemWidth(c); }, "PopItemWidth: Calling"},
+        {"a colour pushed in a window and left at its End",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             PushStyleColor(c, 0, 0);
+             End(c);
+         },
+         "End: PushStyleColor/PopStyleColor mismatch"},
+        {"a colour pushed before a window popped inside it",
+         [&](Ctx* c) {
+             PushStyleColor(c, 0, 0);
+             Begin(c, "W", nullptr, nullptr);
+             PopStyleColor(c, nullptr);
+             End(c);
+         },
+         "End: PushStyleColor/PopStyleColor mismatch"},
+        {"an ID pushed in a window and left at its End",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             PushID(c, "x");
+             End(c);
+         },
+         "End: PushID/PopID mismatch"},
+        {"a window left open at the frame's end", [&](Ctx* c) { Begin(c, "W", nullptr, nullptr); },
+         "ended with Missing End() of \"W\""},
+        {"a child left open at the frame's end",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             BeginChild(c, "child", nullptr, nullptr, nullptr, nullptr);
+         },
+         "Missing EndChild() of \"W/child\"; Missing End() of \"W\""},
+        {"colours and vars left at the frame's end",
+         [&](Ctx* c) {
+             PushStyleColor(c, 0, 0);
+             PushStyleColor(c, 1, 0);
+             PushStyleVar(c, enumValue("StyleVar_WindowRounding"), 1.0, nullptr);
+         },
+         "ended with Missing PopStyleColor() x2; Missing PopStyleVar()"},
+        {"a group left at the frame's end", [&](Ctx* c) { BeginGroup(c); }, "Missing EndGroup()"},
+        {"a disabled block left at the frame's end", [&](Ctx* c) { BeginDisabled(c, nullptr); },
+         "Missing EndDisabled()"},
+        {"an ID left at the frame's end", [&](Ctx* c) { PushID(c, "x"); }, "Missing PopID()"},
+        {"Begin without a name", [&](Ctx* c) { Begin(c, nullptr, nullptr, nullptr); },
+         "Begin: expected a window name"},
+        {"Begin with an internal flag",
+         [&](Ctx* c) {
+             int f = 1 << 24;
+             Begin(c, "W", nullptr, &f);
+         },
+         "Begin: invalid window flags"},
+        {"a colour index out of range", [&](Ctx* c) { PushStyleColor(c, 1000, 0); },
+         "PushStyleColor: invalid colour index"},
+        {"a negative colour index", [&](Ctx* c) { PushStyleColor(c, -1, 0); },
+         "PushStyleColor: invalid colour index"},
+        {"a pair variable given one value",
+         [&](Ctx* c) { PushStyleVar(c, enumValue("StyleVar_WindowPadding"), 1.0, nullptr); },
+         "PushStyleVar: this variable takes two values"},
+        {"a single variable given two values",
+         [&](Ctx* c) { PushStyleVar(c, enumValue("StyleVar_FrameRounding"), 1.0, &one); },
+         "PushStyleVar: this variable takes one value"},
+        {"a style variable out of range", [&](Ctx* c) { PushStyleVar(c, 99, 1.0, nullptr); },
+         "PushStyleVar: invalid style variable"},
+        {"InputText without a buffer",
+         [&](Ctx* c) { InputText(c, "in", nullptr, 8, nullptr, nullptr); },
+         "InputText: expected a buffer"},
+        {"InputText with a size of 0",
+         [&](Ctx* c) { InputText(c, "in", unterminated, 0, nullptr, nullptr); },
+         "InputText: expected a buffer"},
+        {"InputText on an unterminated buffer",
+         [&](Ctx* c) { InputText(c, "in", unterminated, 4, nullptr, nullptr); },
+         "InputText: the buffer holds no terminated text"},
+        {"a widget without a label", [&](Ctx* c) { Button(c, nullptr, nullptr, nullptr); },
+         "Button: expected a label"},
+        {"Checkbox without a value", [&](Ctx* c) { Checkbox(c, "c", nullptr); },
+         "Checkbox: expected a value"},
+        {"RadioButtonEx without a value", [&](Ctx* c) { RadioButtonEx(c, "r", nullptr, 1); },
+         "RadioButtonEx: expected a value"},
+        {"InputInt without a value",
+         [&](Ctx* c) { InputInt(c, "i", nullptr, nullptr, nullptr, nullptr); },
+         "InputInt: expected a value"},
+        {"Text without a text", [&](Ctx* c) { Text(c, nullptr); }, "Text: expected a text"},
+        {"PushID without an id", [&](Ctx* c) { PushID(c, nullptr); }, "PushID: expected an id"},
+        {"an unknown key", [&](Ctx* c) { IsKeyPressed(c, 1, nullptr); },
+         "IsKeyPressed: invalid key"},
+        {"an unknown key held", [&](Ctx* c) { IsKeyDown(c, 9999); }, "IsKeyDown: invalid key"},
+        {"a mouse button out of range", [&](Ctx* c) { IsMouseDoubleClicked(c, 5); },
+         "IsMouseDoubleClicked: invalid mouse button"},
+        {"a combined condition", [&](Ctx* c) { SetNextWindowSize(c, 10, 10, &badCond); },
+         "SetNextWindowSize: invalid condition"},
+        {"a font never attached", [&](Ctx* c) { PushFont(c, loose, 13.0); },
+         "PushFont: the font is not attached to the context"},
+        {"a font that is gone", [&](Ctx* c) { PushFont(c, dead, 13.0); },
+         "PushFont: expected a valid ImGui_Font*"},
+        {"a negative font size", [&](Ctx* c) { PushFont(c, nullptr, -1.0); },
+         "PushFont: invalid font size"},
+        {"Attach of something that is no resource",
+         [&](Ctx* c) { Attach(c, static_cast<void*>(&v)); },
+         "Attach: expected a valid ImGui_Resource*"},
+        {"GetContentRegionAvail without outputs",
+         [&](Ctx* c) { GetContentRegionAvail(c, nullptr, nullptr); },
+         "GetContentRegionAvail: expected two outputs"},
+        {"a negative pop count",
+         [&](Ctx* c) {
+             int minus = -1;
+             PopStyleVar(c, &minus);
+         },
+         "PopStyleVar: invalid count"},
+        {"an item flag of 0", [&](Ctx* c) { PushItemFlag(c, zero, true); },
+         "PushItemFlag: invalid item flag"},
+    };
+    // The font that is gone: unattached and unused for two cycles.
+    host.tick(3);
+    ASSERT_FALSE(ValidatePtr(dead, "ImGui_Font*"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        loose = CreateFont("sans-serif", nullptr);
+        Ctx* ctx = CreateContext(k.what, nullptr);
+        ASSERT_TRUE(ValidatePtr(ctx, "ImGui_Context*"));
+        ui.errors.clear();
+        cycle([&] { k.calls(ctx); });
+        ASSERT_EQ(ui.errors.size(), 1u) << ::testing::PrintToString(ui.errors);
+        EXPECT_THAT(lastError(), HasSubstr(k.error));
+        EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+        // Nothing more works on it, and each try is an error of its own.
+        bool open = true;
+        cycle([&] {
+            EXPECT_FALSE(Begin(ctx, "W", &open, nullptr));
+            EXPECT_FALSE(Button(ctx, "b", nullptr, nullptr));
+            EXPECT_EQ(GetCursorPosX(ctx), 0.0);
+        });
+        EXPECT_EQ(ui.errors.size(), 4u);
+        EXPECT_EQ(lastError(), "GetCursorPosX: expected a valid ImGui_Context*");
+    }
+    EXPECT_TRUE(host.failures.empty());
+}
+
+TEST_F(StandInTest, AnErrorFailsTheTestUnlessExpected) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    cycle([&] { PopID(ctx); });
+    EXPECT_THAT(takeFailures(),
+                ElementsAre("ReaImGui error: PopID: Calling PopID() too many times!"));
+    // An unknown pointer is an error without a context to destroy.
+    ui.failOnError = false;
+    Ctx* other = CreateContext("Other", nullptr);
+    int bogus = 0;
+    cycle([&] { Text(reinterpret_cast<Ctx*>(&bogus), "x"); });
+    EXPECT_EQ(lastError(), "Text: expected a valid ImGui_Context*");
+    EXPECT_TRUE(ValidatePtr(other, "ImGui_Context*"));
 }
 
 } // namespace
