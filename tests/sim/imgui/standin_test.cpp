@@ -486,4 +486,168 @@ TEST_F(StandInTest, AnErrorFailsTheTestUnlessExpected) {
     EXPECT_TRUE(ValidatePtr(other, "ImGui_Context*"));
 }
 
+TEST_F(StandInTest, OneFramePerContextAndCycle) {
+    Ctx* a = CreateContext("A", nullptr);
+    Ctx* b = CreateContext("B", nullptr);
+    // Two timers drawing into one context share its frame; a context nobody calls has none.
+    cycle([&] {
+        ASSERT_TRUE(Begin(a, "First", nullptr, nullptr));
+        End(a);
+    });
+    EXPECT_EQ(ui.framesEnded, 1);
+    cycle([&] {
+        ASSERT_TRUE(Begin(a, "One", nullptr, nullptr));
+        End(a);
+        ASSERT_TRUE(Begin(a, "Two", nullptr, nullptr));
+        Text(a, "in two");
+        End(a);
+        Text(b, "b");
+    });
+    EXPECT_EQ(ui.framesEnded, 3);
+    EXPECT_EQ(ui.drawn("One").size(), 1u);
+    EXPECT_EQ(ui.drawn("Two").size(), 2u);
+    EXPECT_TRUE(ui.drawn("First").empty()); // only the last finished frame counts
+    host.tick();
+    EXPECT_EQ(ui.framesEnded, 3);
+    EXPECT_EQ(ui.drawn("Two").size(), 2u) << "a cycle without calls keeps the last frame";
+    // A call outside the timer (an action) starts a frame that ends after the next cycle.
+    Text(a, "from an action");
+    EXPECT_EQ(ui.framesEnded, 3);
+    cycle([&] { Text(a, "from the timer"); });
+    EXPECT_EQ(ui.framesEnded, 4);
+    std::vector<std::string> texts;
+    for (const Widget& w : ui.drawn())
+        if (w.kind == "text") texts.push_back(w.value);
+    EXPECT_THAT(texts, ElementsAre("from an action", "from the timer"));
+    EXPECT_FALSE(ValidatePtr(b, "ImGui_Context*")) << "b went unused for two cycles";
+}
+
+TEST_F(StandInTest, BeginFalseHasClosedTheWindowItself) {
+    ui.failOnError = false;
+    Ctx* ctx = CreateContext("Test", nullptr);
+    bool open = true;
+    EXPECT_TRUE(window(ctx, "W", {}, &open));
+    ui.input("W").collapse("W");
+    EXPECT_FALSE(window(ctx, "W", {}, &open));
+    EXPECT_EQ(ui.drawn("W").at(0).value, "collapsed");
+    EXPECT_TRUE(ui.errors.empty());
+    // It stays collapsed, and an End after the false Begin is an error.
+    cycle([&] {
+        EXPECT_FALSE(Begin(ctx, "W", &open, nullptr));
+        End(ctx);
+    });
+    EXPECT_THAT(ui.errors, ElementsAre("End: Calling End() too many times!"));
+    // Expanded again, it draws.
+    ui.failOnError = true;
+    ctx = CreateContext("Again", nullptr);
+    EXPECT_TRUE(window(ctx, "V"));
+    ui.input("Again").collapse("V").expand("V");
+    EXPECT_FALSE(window(ctx, "V"));
+    EXPECT_TRUE(window(ctx, "V"));
+    // A window that cannot collapse stays open, and the script's try fails the test.
+    int noCollapse = enumValue("WindowFlags_NoCollapse");
+    ui.input("Again").collapse("V");
+    EXPECT_TRUE(window(ctx, "V", {}, nullptr, &noCollapse));
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("which cannot collapse")));
+}
+
+TEST_F(StandInTest, TheCloseButtonOnlyWithAnOpenFlag) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    bool open = true;
+    window(ctx, "W", {}, &open);
+    ui.input("W").close("W");
+    EXPECT_TRUE(window(ctx, "W", {}, &open)); // drawn this frame, as after a real click
+    EXPECT_FALSE(open);
+    ui.input("W").close("W");
+    window(ctx, "W");
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("which has no close button")));
+    // A script for a window that is not drawn is a fault of the test.
+    ui.input("W").close("Elsewhere");
+    window(ctx, "W");
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("\"Elsewhere\", not drawn")));
+}
+
+TEST_F(StandInTest, UnusedContextsAndLooseFontsAreCollected) {
+    Ctx* ctx = CreateContext("Used", nullptr);
+    Ctx* idle = CreateContext("Idle", nullptr);
+    Font* attached = CreateFont("sans-serif", nullptr);
+    Font* loose = CreateFont("sans-serif", nullptr);
+    Attach(ctx, attached);
+    Font* alsoAttached = CreateFont("serif", nullptr);
+    Attach(idle, alsoAttached);
+    auto alive = [&] {
+        return std::vector<bool>{
+            ValidatePtr(ctx, "ImGui_Context*"), ValidatePtr(idle, "ImGui_Context*"),
+            ValidatePtr(attached, "ImGui_Font*"), ValidatePtr(loose, "ImGui_Font*"),
+            ValidatePtr(alsoAttached, "ImGui_Font*")};
+    };
+    cycle([&] { Text(ctx, "x"); }); // all used in this cycle
+    EXPECT_THAT(alive(), ElementsAre(true, true, true, true, true));
+    cycle([&] { Text(ctx, "x"); }); // one unused cycle
+    EXPECT_THAT(alive(), ElementsAre(true, true, true, true, true));
+    cycle([&] { Text(ctx, "x"); }); // two: gone, with the font attached to it
+    EXPECT_THAT(alive(), ElementsAre(true, false, true, false, false));
+    EXPECT_EQ(ui.fontCount(), 1);
+    // ValidatePtr does not keep anything alive; a use in every other cycle does.
+    cycle([] {});
+    cycle([&] { Text(ctx, "x"); });
+    cycle([] {});
+    EXPECT_TRUE(ValidatePtr(ctx, "ImGui_Context*"));
+    cycle([] {});
+    EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+    EXPECT_FALSE(ValidatePtr(attached, "ImGui_Font*"));
+    // A pointer of the wrong type is not valid.
+    Ctx* fresh = CreateContext("Fresh", nullptr);
+    EXPECT_FALSE(ValidatePtr(fresh, "ImGui_Font*"));
+    EXPECT_FALSE(ValidatePtr(fresh, nullptr));
+    EXPECT_FALSE(ValidatePtr(nullptr, "ImGui_Context*"));
+    EXPECT_TRUE(ValidatePtr(fresh, "ImGui_Resource*"));
+    EXPECT_EQ(geterr(), nullptr) << "collection is no error";
+}
+
+TEST_F(StandInTest, TwoWidgetsWithOneIdInOneWindowFailTheTest) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    window(ctx, "W", [&] {
+        Button(ctx, "OK", nullptr, nullptr);
+        Button(ctx, "OK", nullptr, nullptr);
+    });
+    EXPECT_THAT(takeFailures(),
+                ElementsAre("two widgets with one ID in window \"W\" in one frame: W/OK"));
+    bool v = false;
+    window(ctx, "W", [&] {
+        Button(ctx, "OK", nullptr, nullptr);
+        Checkbox(ctx, "OK", &v); // a different kind, the same ID
+        PushID(ctx, "row");
+        Button(ctx, "OK", nullptr, nullptr);
+        PushID(ctx, "inner");
+        Button(ctx, "OK", nullptr, nullptr);
+        PopID(ctx);
+        Button(ctx, "OK", nullptr, nullptr);
+        PopID(ctx);
+    });
+    EXPECT_THAT(takeFailures(),
+                ElementsAre("two widgets with one ID in window \"W\" in one frame: W/OK",
+                            "two widgets with one ID in window \"W\" in one frame: W/row/OK"));
+    // Not clashes: "##" parts, other windows, a child, the next frame, text.
+    cycle([&] {
+        Begin(ctx, "W", nullptr, nullptr);
+        Button(ctx, "OK##1", nullptr, nullptr);
+        Button(ctx, "OK##2", nullptr, nullptr);
+        Text(ctx, "same");
+        Text(ctx, "same");
+        BeginChild(ctx, "child", nullptr, nullptr, nullptr, nullptr);
+        Button(ctx, "OK##1", nullptr, nullptr);
+        EndChild(ctx);
+        End(ctx);
+        Begin(ctx, "V", nullptr, nullptr);
+        Button(ctx, "OK##1", nullptr, nullptr);
+        End(ctx);
+    });
+    const Widget* child = ui.widget("W/child/OK##1");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->window, "W/child");
+    window(ctx, "W", [&] { Button(ctx, "OK##1", nullptr, nullptr); });
+    EXPECT_TRUE(host.failures.empty());
+}
+
 } // namespace
