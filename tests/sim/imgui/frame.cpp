@@ -204,7 +204,8 @@ void endFrame(StandIn& s, Context& c) {
 }
 
 unsigned checkId(StandIn& s, Context& c, const char* label) {
-    const ImGuiID id = ImGui::GetID(label);
+    // GetID would keep an active widget of that ID alive before the widget itself runs.
+    const ImGuiID id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(label);
     if (!c.ids.insert({ImGui::GetCurrentWindow(), id}).second) {
         std::string path;
         for (const std::string& p : c.scopes.back().path)

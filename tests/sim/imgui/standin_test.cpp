@@ -4,6 +4,8 @@
 
 #include "reaper/api.hpp"
 
+#include <imgui.h>
+
 #include <cstring>
 #include <gmock/gmock.h>
 #include <string>
@@ -648,6 +650,202 @@ TEST_F(StandInTest, TwoWidgetsWithOneIdInOneWindowFailTheTest) {
     EXPECT_EQ(child->window, "W/child");
     window(ctx, "W", [&] { Button(ctx, "OK##1", nullptr, nullptr); });
     EXPECT_TRUE(host.failures.empty());
+}
+
+TEST_F(StandInTest, AScriptedClickLandsOnTheWidget) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    bool check = false, selected = false;
+    int radio = 0;
+    std::vector<std::string> pressed;
+    auto draw = [&] {
+        if (Button(ctx, "OK", nullptr, nullptr)) pressed.push_back("OK");
+        PushID(ctx, "row");
+        if (Button(ctx, "OK", nullptr, nullptr)) pressed.push_back("row/OK");
+        PopID(ctx);
+        if (SmallButton(ctx, "Small##s")) pressed.push_back("Small");
+        Checkbox(ctx, "Check", &check);
+        RadioButtonEx(ctx, "Two", &radio, 2);
+        Selectable(ctx, "Pick", &selected, nullptr, nullptr, nullptr);
+        bool disabled = true;
+        BeginDisabled(ctx, &disabled);
+        if (Button(ctx, "Off", nullptr, nullptr)) pressed.push_back("Off");
+        EndDisabled(ctx);
+    };
+    window(ctx, "W", draw);
+    window(ctx, "W", draw); // a new window shows from its second frame, sized to fit
+    // Press in one frame, release in the next: the widget reports the release frame.
+    ui.input("W").click("W/OK");
+    window(ctx, "W", draw);
+    EXPECT_TRUE(pressed.empty());
+    window(ctx, "W", draw);
+    EXPECT_THAT(pressed, ElementsAre("OK"));
+    EXPECT_EQ(ui.widget("W/OK")->value, "true");
+    pressed.clear();
+    ui.input("W").click("W/row/OK").click("Small").click("Check").click("Two").click("Pick");
+    ui.input("W").click("Off");
+    for (int i = 0; i < 12; ++i)
+        window(ctx, "W", draw);
+    EXPECT_THAT(pressed, ElementsAre("row/OK", "Small"));
+    EXPECT_TRUE(check);
+    EXPECT_EQ(radio, 2);
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(ui.widget("Check")->value, "true");
+    EXPECT_EQ(ui.widget("Two")->value, "true");
+    // A label that names two widgets, or none, fails the test.
+    ui.input("W").click("OK").click("Nothing");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", draw);
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("more than one widget matches \"OK\""),
+                                            HasSubstr("no widget \"Nothing\"")));
+}
+
+TEST_F(StandInTest, HoverAndDoubleClick) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    bool hovered = false;
+    int doubles = 0;
+    auto draw = [&] {
+        Text(ctx, "Field");
+        hovered = IsItemHovered(ctx, nullptr);
+        if (hovered && IsMouseDoubleClicked(ctx, 0)) ++doubles;
+        Text(ctx, "Other");
+    };
+    window(ctx, "W", draw);
+    EXPECT_FALSE(hovered);
+    window(ctx, "W", draw); // a new window shows from its second frame, sized to fit
+    ui.input("W").hover("Field");
+    window(ctx, "W", draw);
+    EXPECT_TRUE(hovered);
+    ui.input("W").hover("Other");
+    window(ctx, "W", draw);
+    EXPECT_FALSE(hovered);
+    ui.input("W").doubleClick("Field");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", draw);
+    EXPECT_EQ(doubles, 1);
+    ui.input("W").click("Field").idle(12).click("Field"); // too slow for a double click
+    for (int i = 0; i < 16; ++i)
+        window(ctx, "W", draw);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    std::vector<std::string> seen;
+    bool noRepeat = false;
+    auto draw = [&] {
+        std::string f;
+        for (auto [name, k] : {std::pair{"Enter", key::Enter},
+                               {"1", key::Num0 + 1},
+                               {"Keypad1", key::Keypad0 + 1},
+                               {"Tab", key::Tab}})
+            if (IsKeyPressed(ctx, k, nullptr)) f += std::string(name) + " ";
+        if (IsKeyPressed(ctx, key::Backspace, &noRepeat)) f += "Backspace ";
+        if (IsKeyDown(ctx, key::LeftShift)) f += "shift";
+        seen.push_back(f);
+    };
+    ui.input("Test").press(key::Enter).press(key::Num0 + 1).press(key::Num0 + 1);
+    ui.input("Test").hold(key::LeftShift).press(key::Tab).release(key::LeftShift);
+    ui.input("Test").press(key::Keypad0 + 1);
+    for (int i = 0; i < 8; ++i)
+        window(ctx, "W", draw);
+    EXPECT_THAT(seen, ElementsAre("Enter ", "1 ", "", "1 ", "shift", "Tab shift", "", "Keypad1 "));
+    // A held key repeats (about 8 frames in) unless repeat is off.
+    seen.clear();
+    ui.input("Test").hold(key::Tab).hold(key::Backspace).idle(14).release(key::Tab);
+    ui.input("Test").release(key::Backspace);
+    for (int i = 0; i < 18; ++i)
+        window(ctx, "W", draw);
+    int tabs = 0, backspaces = 0;
+    for (const std::string& f : seen) {
+        tabs += f.find("Tab") != std::string::npos;
+        backspaces += f.find("Backspace") != std::string::npos;
+    }
+    EXPECT_GT(tabs, 2);
+    EXPECT_EQ(backspaces, 1);
+    EXPECT_EQ(ui.queued("Test"), 0u);
+}
+
+TEST_F(StandInTest, TypingEditsTheBufferInPlace) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    char name[8] = "ab";
+    char other[4] = "";
+    int number = 5;
+    bool changed = false;
+    auto draw = [&] {
+        changed |= InputText(ctx, "Name", name, sizeof name, nullptr, nullptr);
+        InputText(ctx, "Short", other, sizeof other, nullptr, nullptr);
+        InputInt(ctx, "Number", &number, nullptr, nullptr, nullptr);
+    };
+    window(ctx, "W", draw);
+    window(ctx, "W", draw);
+    EXPECT_FALSE(changed);
+    // Clicked, it takes the keyboard; characters and keys reach it.
+    ui.input("W").typeInto("Name", "cd").press(key::Backspace).type("éx");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", draw);
+    EXPECT_TRUE(changed);
+    EXPECT_STREQ(name, "abcéx");
+    EXPECT_EQ(ui.widget("Name")->value, "abcéx");
+    // Never more than the buffer holds, terminator included.
+    ui.input("W").typeInto("Short", "123456");
+    for (int i = 0; i < 2; ++i)
+        window(ctx, "W", draw);
+    EXPECT_STREQ(other, "123");
+    // Digit keys type their digits; Enter ends the edit.
+    ui.input("W").typeInto("Number", "");
+    ui.input("W").press(key::Backspace).press(key::Num0 + 4).press(key::Keypad0 + 2);
+    ui.input("W").press(key::Enter);
+    for (int i = 0; i < 7; ++i)
+        window(ctx, "W", draw);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(ui.widget("Number")->value, "42");
+}
+
+TEST_F(StandInTest, StacksLeftOpenAfterAnActionFailTheTest) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    static Ctx* g_ctx;
+    static decltype(PushStyleColor) g_push;
+    g_ctx = ctx;
+    g_push = PushStyleColor;
+    host.commandHooks.push_back([](KbdSectionInfo*, int command, int, int, int, HWND) {
+        if (command != 1) return false;
+        g_push(g_ctx, 0, 0);
+        return true;
+    });
+    host.runCommand(1);
+    EXPECT_THAT(takeFailures(),
+                ElementsAre("ReaImGui stacks left open in \"Test\": Missing PopStyleColor()"));
+    ui.failOnError = false;
+    host.tick();
+    EXPECT_EQ(lastError(), "frame of \"Test\" ended with Missing PopStyleColor()");
+    EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+    EXPECT_TRUE(host.failures.empty()) << "the frame's end reports the error, not the check";
+}
+
+TEST_F(StandInTest, TheCallLogAndTheDrawData) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    const int text = enumValue("Col_Text");
+    int count = 1;
+    auto draw = [&] {
+        PushStyleColor(ctx, text, static_cast<int>(0xF5F5F5FFu));
+        Text(ctx, "x");
+        PopStyleColor(ctx, &count);
+    };
+    window(ctx, "W", draw);
+    EXPECT_EQ(ui.drawData("W")->TotalVtxCount, 0) << "a new window shows from its second frame";
+    ui.calls.clear();
+    window(ctx, "W", draw);
+    std::vector<std::string> logged;
+    for (const sim::Call& c : ui.calls)
+        logged.push_back(c.name + "(" + c.args + ")");
+    EXPECT_THAT(logged, ElementsAre("Begin(\"W\", null, null)", "PushStyleColor(0, F5F5F5FF)",
+                                    "Text(\"x\")", "PopStyleColor(1)", "End()"));
+    const ImDrawData* d = ui.drawData("W");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->Valid);
+    EXPECT_GT(d->TotalVtxCount, 0);
+    EXPECT_EQ(ui.drawData("Test"), d);
+    EXPECT_EQ(ui.drawData("Nowhere"), nullptr);
 }
 
 } // namespace
