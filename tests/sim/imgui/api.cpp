@@ -43,6 +43,7 @@ std::string hex(int v) {
 #define ENTER(fallback, ...)                                                                       \
     StandIn& s = S();                                                                              \
     if (s.logCalls) s.calls.push_back({__func__, argsOf(__VA_ARGS__)});                            \
+    UI_GUARD(s, fallback);                                                                         \
     Context* const c = enter(s, ctx, __func__);                                                    \
     if (!c) return fallback
 
@@ -155,6 +156,8 @@ Context* CreateContext(const char* label, int* config_flags) noexcept {
     c->label = label;
     c->configFlags = config_flags ? *config_flags : 0;
     c->used = true;
+    s.current_ = c.get();
+    UI_GUARD(s, nullptr);
     initContext(*c);
     return c.get();
 }

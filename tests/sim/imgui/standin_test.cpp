@@ -848,4 +848,29 @@ TEST_F(StandInTest, TheCallLogAndTheDrawData) {
     EXPECT_EQ(ui.drawData("Nowhere"), nullptr);
 }
 
+// The stand-in's own checks keep every call valid; should Dear ImGui still assert, the test
+// fails, the context is given up, and the process goes on.
+TEST_F(StandInTest, AnAssertionInsideDearImGuiFailsTheTest) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    Ctx* other = CreateContext("Other", nullptr);
+    cycle([&] {
+        Text(ctx, "x");
+        Text(other, "y");
+        // Behind the stand-in's back, straight into Dear ImGui's current context.
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+    });
+    const std::vector<std::string> failures = takeFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THAT(failures[0], HasSubstr("Dear ImGui assertion in"));
+    EXPECT_THAT(failures[0], HasSubstr("PushStyleColor/PopStyleColor Mismatch"));
+    EXPECT_TRUE(ValidatePtr(ctx, "ImGui_Context*"));
+    EXPECT_FALSE(ValidatePtr(other, "ImGui_Context*"));
+    window(ctx, "W", [&] { Text(ctx, "still drawing"); });
+    EXPECT_EQ(ui.drawn("W").size(), 2u);
+    // The headers' inline code reaches the same handler; outside any stand-in call it can
+    // only end the process, saying why.
+    ImVector<int> empty;
+    EXPECT_DEATH((void)empty.back(), "Dear ImGui assertion in .*back.*: Size > 0");
+}
+
 } // namespace
