@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,7 @@ std::string hex(int v) {
 #define ENTER(fallback, ...)                                                                       \
     StandIn& s = S();                                                                              \
     if (s.logCalls) s.calls.push_back({__func__, argsOf(__VA_ARGS__)});                            \
+    UI_GUARD(s, fallback);                                                                         \
     Context* const c = enter(s, ctx, __func__);                                                    \
     if (!c) return fallback
 
@@ -154,6 +156,8 @@ Context* CreateContext(const char* label, int* config_flags) noexcept {
     c->label = label;
     c->configFlags = config_flags ? *config_flags : 0;
     c->used = true;
+    s.current_ = c.get();
+    UI_GUARD(s, nullptr);
     initContext(*c);
     return c.get();
 }
@@ -279,7 +283,7 @@ bool BeginChild(Context* ctx, const char* str_id, double* size_w, double* size_h
     sc.atBegin = c->depths;
     sc.path = top(c).path;
     sc.path.push_back(str_id);
-    const unsigned id = ImGui::GetID(str_id);
+    const unsigned id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(str_id);
     c->scopes.push_back(std::move(sc));
     const bool visible = ImGui::BeginChild(str_id, ImVec2(float(w), float(h)), cf & 1, wf);
     record(*c, "child", str_id, id, b(visible));
@@ -499,9 +503,16 @@ bool InputInt(Context* ctx, const char* label, int* v, int* step, int* step_fast
     if (!v) FAIL(false, "expected a value");
     const int f = flags ? *flags : 0;
     if (f & ~((1 << 20) - 1)) FAIL(false, "invalid input text flags");
-    const bool changed =
-        ImGui::InputInt(label, v, step ? *step : 1, step_fast ? *step_fast : 100, f);
+    const int st = step ? *step : 1;
+    // The widget's place for the mouse is its text field, left of the step buttons.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float buttons = st > 0 ? 2 * (ImGui::GetFrameHeight() + style.ItemInnerSpacing.x) : 0;
+    const float fieldW = std::max(1.0f, ImGui::CalcItemWidth() - buttons);
+    const bool changed = ImGui::InputInt(label, v, st, step_fast ? *step_fast : 100, f);
     record(*c, "inputint", label, id, std::to_string(*v));
+    Widget& w = c->widgets.back();
+    w.x1 = w.x0 + fieldW;
+    w.y1 = w.y0 + ImGui::GetFrameHeight();
     return changed;
 }
 

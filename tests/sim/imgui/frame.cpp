@@ -4,8 +4,37 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+sim::imgui::AssertGuard* g_guard = nullptr;
+}
+
+extern "C" [[noreturn]] void vostrel_imgui_assert_fail(const char* expr, const char* file,
+                                                       unsigned line, const char* function) {
+    // No object of ours may live across the jump: the text goes through a plain buffer.
+    char what[1024];
+    std::snprintf(what, sizeof what, "Dear ImGui assertion in %s (%s:%u): %s", function, file, line,
+                  expr);
+    if (g_guard) {
+        g_guard->s.host.fail(what);
+        std::longjmp(g_guard->buf, 1);
+    }
+    // Outside the stand-in's calls nothing can take over.
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
 
 namespace sim::imgui {
+
+AssertGuard::AssertGuard(StandIn& st) : s(st), outer(g_guard) {
+    g_guard = this;
+}
+AssertGuard::~AssertGuard() {
+    g_guard = outer;
+}
+
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 30.0f; // REAPER's timer runs about 30 times a second
@@ -158,11 +187,11 @@ Context* enter(StandIn& s, Context* ctx, const char* fn) {
         return nullptr;
     }
     ctx->used = true;
+    s.current_ = ctx;
     if (!ctx->inFrame)
         beginFrame(s, *ctx);
     else
         ImGui::SetCurrentContext(ctx->imgui);
-    s.current_ = ctx;
     return ctx;
 }
 
@@ -194,6 +223,8 @@ void endFrame(StandIn& s, Context& c) {
         s.error(&c, "frame of \"" + c.label + "\" ended with " + open);
         return;
     }
+    s.current_ = &c;
+    UI_GUARD(s, );
     ImGui::SetCurrentContext(c.imgui);
     ImGui::Render();
     c.lastWidgets = std::move(c.widgets);
@@ -204,7 +235,8 @@ void endFrame(StandIn& s, Context& c) {
 }
 
 unsigned checkId(StandIn& s, Context& c, const char* label) {
-    const ImGuiID id = ImGui::GetID(label);
+    // GetID would keep an active widget of that ID alive before the widget itself runs.
+    const ImGuiID id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(label);
     if (!c.ids.insert({ImGui::GetCurrentWindow(), id}).second) {
         std::string path;
         for (const std::string& p : c.scopes.back().path)

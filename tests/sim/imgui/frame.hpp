@@ -3,7 +3,30 @@
 #pragma once
 #include "context.hpp"
 
+#include <csetjmp>
+
 namespace sim::imgui {
+
+// The way back from an assertion inside Dear ImGui to the stand-in code that called it
+// (innermost first); the assertion has failed the test.
+struct AssertGuard {
+    explicit AssertGuard(StandIn& s);
+    ~AssertGuard();
+    AssertGuard(const AssertGuard&) = delete;
+    AssertGuard& operator=(const AssertGuard&) = delete;
+    StandIn& s;
+    std::jmp_buf buf;
+    AssertGuard* outer;
+};
+
+// Opens a guarded stretch of a function: after an assertion the context being drawn
+// (s.current_) is given up and the function returns `fallback`.
+#define UI_GUARD(s, fallback)                                                                      \
+    ::sim::imgui::AssertGuard guard_(s);                                                           \
+    if (setjmp(guard_.buf)) {                                                                      \
+        (s).abandon();                                                                             \
+        return fallback;                                                                           \
+    }
 
 // The context a call names, with its frame begun and made current; null (after the error)
 // when the pointer names no living context.

@@ -32,6 +32,10 @@ StandIn::StandIn(Host& h) : host(h) {}
 StandIn::~StandIn() {
     for (auto& c : all_)
         if (c->imgui) ImGui::DestroyContext(c->imgui);
+    for (ImGuiContext* b : broken_) {
+        UI_GUARD(*this, );
+        ImGui::DestroyContext(b);
+    }
 }
 
 std::vector<std::string> StandIn::callNames() const {
@@ -75,11 +79,25 @@ void StandIn::destroy(Context* c) {
     c->inFrame = false;
     c->haveDrawData = false;
     c->queue.clear();
-    if (c->imgui) ImGui::DestroyContext(c->imgui);
+    if (c->imgui) {
+        current_ = c;
+        UI_GUARD(*this, );
+        ImGui::DestroyContext(c->imgui);
+    }
     c->imgui = nullptr;
     if (current_ == c) current_ = nullptr;
     for (auto& f : fonts_)
         if (f->attached.erase(c) && f->attached.empty()) f->alive = false;
+}
+
+void StandIn::abandon() {
+    Context* c = current_;
+    if (!c) return;
+    // Its Dear ImGui state is broken mid-call: not touched again until the stand-in goes.
+    broken_.push_back(c->imgui);
+    c->imgui = nullptr;
+    ImGui::SetCurrentContext(nullptr);
+    destroy(c);
 }
 
 void StandIn::error(Context* c, const std::string& text) {

@@ -142,8 +142,10 @@ class StandIn {
                                                 // pointer can never name a new context
     std::vector<std::unique_ptr<Font>> fonts_;
     Context* current_ = nullptr;
+    std::vector<ImGuiContext*> broken_;
     void error(Context* c, const std::string& text); // records, destroys c (when given)
     void unmodelled(const std::string& what);        // fails the test: not reproduced here
+    void abandon(); // after an assertion inside Dear ImGui: current_ is given up
 };
 
 // The font atlas every context shares (for pictures of the draw data).
