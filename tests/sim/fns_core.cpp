@@ -1,5 +1,6 @@
 // Registration, commands, ExtState, console and message boxes, refresh guards.
 #include "fns.hpp"
+#include "imgui/standin.hpp"
 
 #include <cstring>
 #include <string_view>
@@ -49,7 +50,7 @@ int plugin_register(const char* name, void* info) {
 
 void* plugin_getapi(const char* name) {
     SIM_LOG(H(), "plugin_getapi", name);
-    return nullptr; // ReaImGui is not installed in this host yet
+    return imgui::of(H()).entryPoint(name);
 }
 
 int NamedCommandLookup(const char* command_name) {

@@ -1,6 +1,7 @@
 #include "host.hpp"
 
 #include "handles.hpp"
+#include "imgui/standin.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 
@@ -96,6 +97,8 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    imgui = std::make_unique<imgui::StandIn>(*this);
+    balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });
 }
 
 Host::~Host() {
@@ -237,6 +240,7 @@ void Host::restart() {
     undoDepth = 0;
     timecode = Timecode{};
     model = std::make_unique<Model>(this);
+    imgui = std::make_unique<imgui::StandIn>(*this);
     extState.clear();
     for (const auto& [k, v] : persistedExtState)
         extState[k] = ExtValue{std::make_unique<std::string>(v), true};
@@ -344,6 +348,7 @@ void Host::tick(int times) {
             for (TimerFn t : std::vector<TimerFn>(timers))
                 t();
         }
+        imgui->endCycle(); // ReaImGui ends and draws the frames of this cycle
         checkBalance("a timer tick");
     }
 }

@@ -21,6 +21,9 @@ namespace sim {
 
 struct Model;
 struct Project;
+namespace imgui {
+class StandIn;
+}
 
 struct Call {
     std::string name;
@@ -206,6 +209,9 @@ class Host {
 
     // Registered implementations by name (everything else is served as a failing stub).
     std::unordered_map<std::string, void*> impls;
+
+    // ---- ReaImGui as plugin_getapi serves it (imgui/standin.hpp); replaced by restart()
+    std::unique_ptr<imgui::StandIn> imgui;
 
     // ---- the project model (project.hpp); replaced by restart()
     std::unique_ptr<Model> model;

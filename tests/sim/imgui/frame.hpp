@@ -1,0 +1,29 @@
+// Frames of a context: starting one on the first call of a cycle, ending it after the cycle,
+// and what each widget call records.
+#pragma once
+#include "context.hpp"
+
+namespace sim::imgui {
+
+// The context a call names, with its frame begun and made current; null (after the error)
+// when the pointer names no living context.
+// Makes the Dear ImGui context of a new context (leaves the current one as it was).
+void initContext(Context& c);
+Context* enter(StandIn& s, Context* ctx, const char* fn);
+void endFrame(StandIn& s, Context& c);
+
+// The open-stack report of a context ("" when balanced).
+std::string openStacks(const Context& c);
+
+// Before a widget: fails the test when its ID was already used in this window this frame.
+unsigned checkId(StandIn& s, Context& c, const char* label);
+// After a widget: its record in this frame's list.
+void record(Context& c, const char* kind, const char* label, unsigned id, std::string value);
+
+// The key codes the enums give; false for anything else.
+bool knownKey(int k);
+bool keyPressed(const Context& c, int k, bool repeat);
+
+bool matches(const Widget& w, const std::string& target);
+
+} // namespace sim::imgui
