@@ -96,6 +96,7 @@ struct Seen {
     bool prepareResult = true;
     bool closeFromBody = false;
     bool throwInBody = false;
+    bool throwInClose = false;
 };
 Seen g_seen;
 
@@ -112,6 +113,7 @@ void body(imgui::Window& w, bool* open) {
 }
 void close(imgui::Window&, imgui::Closed why) {
     g_seen.closes.push_back(why);
+    if (g_seen.throwInClose) throw std::bad_alloc();
 }
 
 void plainLoop();
@@ -618,7 +620,6 @@ TEST_F(Windows, AContextReaImGuiDestroyedIsForgottenAndTheWindowOpensAgain) {
         {"an error in a frame",
          [&] {
              standin.failOnError = false;
-             g_seen.throwInBody = false;
              imgui::fn::Text pop = [](imgui::Context* c, const char*) noexcept {
                  g_popColour(c, nullptr); // a pop without its push
              };
@@ -711,20 +712,28 @@ TEST_F(Windows, AFontThatCannotBeMadeIsNeitherAttachedNorPushed) {
     EXPECT_EQ(g_seen.bodies, 1);
 }
 
-TEST_F(Windows, ABodyThatThrowsStillGetsItsEndAndTheThemePops) {
+TEST_F(Windows, NoExceptionOfAWindowReachesTheHost) {
     imgui::start(g_plain);
     host.tick();
     g_seen.throwInBody = true;
     const auto names = tickNames();
     EXPECT_THAT(names, ::testing::IsSupersetOf({"End", "PopStyleVar", "PopStyleColor"}));
     EXPECT_THAT(g_style, ::testing::IsSupersetOf({"pop vars 5", "pop colours 15"}));
-    EXPECT_THAT(host.console, ::testing::HasSubstr("Plain Tool"));
-    host.failures.clear();                     // the stopped line was the point here
+    EXPECT_EQ(host.console, "Vostrel: action Plain Tool failed (unexpected error)\n");
     EXPECT_EQ(host.timerCount(&plainLoop), 1); // the user can still close it
     g_seen.throwInBody = false;
+
+    // Close work that runs out of memory: the window is already forgotten.
+    g_seen.throwInClose = true;
     input().close(g_plain.title);
     host.tick(2);
     expectClosed(g_plain, &plainLoop);
+    EXPECT_THAT(g_seen.closes, ElementsAre(imgui::Closed::ByWindow));
+    EXPECT_EQ(host.console, "Vostrel: action Plain Tool failed (unexpected error)\n"
+                            "Vostrel: action Plain Tool failed (out of memory)\n");
+    // The sim counts each stopped line as a fault; here they were the point.
+    EXPECT_EQ(host.failures.size(), 2u);
+    host.failures.clear();
 }
 
 // The theme takes back exactly what it could push.
