@@ -337,6 +337,7 @@ imgui::fn::PopStyleColor g_popColour;
 imgui::fn::PopStyleVar g_popVar;
 imgui::fn::Begin g_begin;
 imgui::fn::SetNextWindowSize g_size;
+imgui::fn::PushFont g_pushFont;
 
 std::string text(const char* fmt, auto... args) {
     char buf[128];
@@ -367,6 +368,11 @@ bool recBegin(imgui::Context* c, const char* title, bool* open, int* flags) noex
 void recSize(imgui::Context* c, double w, double h, int* cond) noexcept {
     g_style.push_back(text("size %g x %g cond %d", w, h, cond ? *cond : -1));
     g_size(c, w, h, cond);
+}
+
+void recPushFont(imgui::Context* c, imgui::Font* f, double size) noexcept {
+    g_style.push_back(text("font %s %g", f == g_font.font ? "own" : "other", size));
+    g_pushFont(c, f, size);
 }
 
 std::vector<std::string> themePushes() {
@@ -404,6 +410,7 @@ class Windows : public ImGuiFrame {
         g_popVar = std::exchange(imgui::PopStyleVar, &recPopVar);
         g_begin = std::exchange(imgui::Begin, &recBegin);
         g_size = std::exchange(imgui::SetNextWindowSize, &recSize);
+        g_pushFont = std::exchange(imgui::PushFont, &recPushFont);
     }
     // What one timer cycle did: the ReaImGui calls by name, the recorded style calls.
     std::vector<std::string> tickNames() {
@@ -469,6 +476,7 @@ TEST_F(Windows, OneFrameIsThemedSizedAndBalanced) {
                                         "PopStyleVar", "PopStyleColor"}})));
     EXPECT_THAT(g_style,
                 ::testing::Contains(text("size 420 x 120 cond %d", imgui::Cond_Appearing)));
+    EXPECT_THAT(g_style, ::testing::Contains("font own 48"));
     standin.input(g_font.contextLabel).close(g_font.title);
     host.tick(2);
     expectClosed(g_font, &fontLoop);
