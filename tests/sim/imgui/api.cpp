@@ -476,7 +476,10 @@ bool Selectable(Context* ctx, const char* label, bool* p_selected, int* flags, d
 
 bool InputText(Context* ctx, const char* label, char* buf, int buf_sz, int* flags,
                void* callback) noexcept {
-    ENTER(false, label, buf, buf_sz, opt(flags), callback);
+    // The log shows the buffer as far as it may be read.
+    const std::string shown =
+        buf && buf_sz > 0 ? std::string(buf, strnlen(buf, static_cast<size_t>(buf_sz))) : "null";
+    ENTER(false, label, shown, buf_sz, opt(flags), callback);
     LABELLED(false);
     if (!buf || buf_sz <= 0) FAIL(false, "expected a buffer");
     if (!std::memchr(buf, 0, static_cast<size_t>(buf_sz)))
