@@ -111,7 +111,6 @@ constexpr int kInternalWindowFlags = ImGuiWindowFlags_NavFlattened | ImGuiWindow
                                      ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup |
                                      ImGuiWindowFlags_Modal | ImGuiWindowFlags_ChildMenu;
 constexpr int kWindowFlags = ((1 << 21) - 1) & ~(1 << 17);
-constexpr float kBaseFont = 13.0f; // the size of Dear ImGui's own font
 
 bool validWindowFlags(int f) {
     return (f & ~kWindowFlags) == 0 && (f & kInternalWindowFlags) == 0;
@@ -571,12 +570,22 @@ void PushFont(Context* ctx, Font* font, double size) noexcept {
         f->used = true;
     }
     if (!std::isfinite(size) || size < 0) FAIL(, "invalid font size");
-    // Dear ImGui 1.86 sizes a font per window: the pushed size scales the window's font.
+    // Dear ImGui 1.86 has no size per push: the nearest rasterized size, scaled per window.
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     top(c).fontScales.push_back(w->FontWindowScale);
     ++c->depths.font;
-    ImGui::PushFont(fontAtlas().Fonts[0]);
-    if (size > 0) ImGui::SetWindowFontScale(float(size) / kBaseFont);
+    ImFont* face = ImGui::GetFont();
+    if (size > 0) {
+        const ImVector<ImFont*>& faces = fontAtlas().Fonts;
+        face = faces.back();
+        for (ImFont* f : faces)
+            if (f->FontSize >= size) {
+                face = f;
+                break;
+            }
+    }
+    ImGui::PushFont(face);
+    ImGui::SetWindowFontScale(size > 0 ? float(size) / face->FontSize : w->FontWindowScale);
 }
 
 void PopFont(Context* ctx) noexcept {
