@@ -111,7 +111,6 @@ constexpr int kInternalWindowFlags = ImGuiWindowFlags_NavFlattened | ImGuiWindow
                                      ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup |
                                      ImGuiWindowFlags_Modal | ImGuiWindowFlags_ChildMenu;
 constexpr int kWindowFlags = ((1 << 21) - 1) & ~(1 << 17);
-constexpr float kBaseFont = 13.0f; // the size of Dear ImGui's own font
 
 bool validWindowFlags(int f) {
     return (f & ~kWindowFlags) == 0 && (f & kInternalWindowFlags) == 0;
@@ -476,7 +475,10 @@ bool Selectable(Context* ctx, const char* label, bool* p_selected, int* flags, d
 
 bool InputText(Context* ctx, const char* label, char* buf, int buf_sz, int* flags,
                void* callback) noexcept {
-    ENTER(false, label, buf, buf_sz, opt(flags), callback);
+    // The log shows the buffer as far as it may be read.
+    const std::string shown =
+        buf && buf_sz > 0 ? std::string(buf, strnlen(buf, static_cast<size_t>(buf_sz))) : "null";
+    ENTER(false, label, shown, buf_sz, opt(flags), callback);
     LABELLED(false);
     if (!buf || buf_sz <= 0) FAIL(false, "expected a buffer");
     if (!std::memchr(buf, 0, static_cast<size_t>(buf_sz)))
@@ -568,12 +570,22 @@ void PushFont(Context* ctx, Font* font, double size) noexcept {
         f->used = true;
     }
     if (!std::isfinite(size) || size < 0) FAIL(, "invalid font size");
-    // Dear ImGui 1.86 sizes a font per window: the pushed size scales the window's font.
+    // Dear ImGui 1.86 has no size per push: the nearest rasterized size, scaled per window.
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     top(c).fontScales.push_back(w->FontWindowScale);
     ++c->depths.font;
-    ImGui::PushFont(fontAtlas().Fonts[0]);
-    if (size > 0) ImGui::SetWindowFontScale(float(size) / kBaseFont);
+    ImFont* face = ImGui::GetFont();
+    if (size > 0) {
+        const ImVector<ImFont*>& faces = fontAtlas().Fonts;
+        face = faces.back();
+        for (ImFont* f : faces)
+            if (f->FontSize >= size) {
+                face = f;
+                break;
+            }
+    }
+    ImGui::PushFont(face);
+    ImGui::SetWindowFontScale(size > 0 ? float(size) / face->FontSize : w->FontWindowScale);
 }
 
 void PopFont(Context* ctx) noexcept {

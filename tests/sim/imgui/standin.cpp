@@ -14,10 +14,15 @@ ImFontAtlas& fontAtlas() {
     // Built once and shared (never freed: contexts may outlive any one host).
     static ImFontAtlas* atlas = [] {
         auto* a = new ImFontAtlas();
-        a->AddFontDefault();
+        for (float size : kFontSizes) {
+            ImFontConfig cfg;
+            cfg.SizePixels = size;
+            a->AddFontDefault(&cfg);
+        }
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         a->GetTexDataAsRGBA32(&pixels, &w, &h);
+        a->TexID = a; // a draw command's texture is the atlas itself
         return a;
     }();
     return *atlas;

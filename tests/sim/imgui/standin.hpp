@@ -148,7 +148,8 @@ class StandIn {
     void abandon(); // after an assertion inside Dear ImGui: current_ is given up
 };
 
-// The font atlas every context shares (for pictures of the draw data).
+// The font atlas every context shares, built as RGBA32; draw commands name it as their
+// texture (ImDrawCmd::TextureId is this atlas), so a picture of the draw data finds its pixels.
 ImFontAtlas& fontAtlas();
 
 // The host's stand-in (every Host has one).

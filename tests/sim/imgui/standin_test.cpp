@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <cstring>
 #include <gmock/gmock.h>
 #include <string>
@@ -845,7 +846,138 @@ TEST_F(StandInTest, TheCallLogAndTheDrawData) {
     EXPECT_TRUE(d->Valid);
     EXPECT_GT(d->TotalVtxCount, 0);
     EXPECT_EQ(ui.drawData("Test"), d);
+    ASSERT_GT(d->CmdListsCount, 0);
+    ASSERT_GT(d->CmdLists[0]->CmdBuffer.Size, 0);
+    EXPECT_EQ(d->CmdLists[0]->CmdBuffer[0].TextureId, &sim::imgui::fontAtlas());
     EXPECT_EQ(ui.drawData("Nowhere"), nullptr);
+}
+
+TEST_F(StandInTest, AnAttachedFontDrawsAtThePushedSize) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    Font* font = CreateFont("sans-serif", nullptr);
+    Attach(ctx, font);
+    auto height = [&](const char* label) {
+        const Widget* w = ui.widget(label);
+        return w ? w->y1 - w->y0 : -1.0f;
+    };
+    for (double size : {48.0, 20.0, 64.0}) {
+        SCOPED_TRACE(size);
+        window(ctx, "W", [&] {
+            Text(ctx, "plain");
+            PushFont(ctx, font, size);
+            Text(ctx, "big");
+            PushFont(ctx, nullptr, 0.0); // the font and size in use
+            Text(ctx, "same");
+            PopFont(ctx);
+            PopFont(ctx);
+            Text(ctx, "after");
+        });
+        EXPECT_EQ(height("plain"), 13.0f);
+        EXPECT_NEAR(height("big"), size, 1.0);
+        EXPECT_EQ(height("same"), height("big"));
+        EXPECT_EQ(height("after"), 13.0f);
+    }
+}
+
+TEST_F(StandInTest, LayoutCallsReachDearImGui) {
+    Ctx* ctx = CreateContext("Test", nullptr);
+    int appearing = enumValue("Cond_Appearing");
+    double x = 0, y = 0, gap = 30;
+    double atX = 0, cursorX = 0, belowY = 0, aboveY = 0;
+    auto draw = [&] {
+        SetNextWindowSize(ctx, 420, 120, &appearing);
+        SetNextWindowFocus(ctx);
+        if (!Begin(ctx, "W", nullptr, nullptr)) return;
+        GetContentRegionAvail(ctx, &x, &y);
+        SetCursorPosX(ctx, 50);
+        cursorX = GetCursorPosX(ctx);
+        Text(ctx, "a");
+        SameLine(ctx, nullptr, &gap);
+        atX = GetCursorPosX(ctx);
+        Text(ctx, "b");
+        aboveY = GetCursorPosY(ctx);
+        Dummy(ctx, 10, 40);
+        belowY = GetCursorPosY(ctx);
+        SetCursorPosY(ctx, 90);
+        Spacing(ctx);
+        Separator(ctx);
+        PushItemWidth(ctx, 100);
+        BeginGroup(ctx);
+        Text(ctx, "grouped");
+        EndGroup(ctx);
+        PopItemWidth(ctx);
+        End(ctx);
+    };
+    cycle(draw);
+    cycle(draw);
+    const Widget* w = &ui.drawn("W").at(0);
+    EXPECT_EQ(w->x1 - w->x0, 420);
+    EXPECT_EQ(w->y1 - w->y0, 120);
+    EXPECT_GT(x, 300);
+    EXPECT_GT(y, 50);
+    EXPECT_EQ(cursorX, 50);
+    const Widget* a = ui.widget("a");
+    EXPECT_EQ(atX, a->x1 - w->x0 + gap);
+    EXPECT_EQ(ui.widget("b")->y0, a->y0);
+    EXPECT_GE(belowY, aboveY + 40);
+}
+
+// Mistakes ReaImGui would let pass or cannot be reproduced here: the test fails, the context
+// lives on.
+TEST_F(StandInTest, FaultsOfTheCallerFailTheTest) {
+    const double nan = std::nan("");
+    int two = 2;
+    int callbackFlag = 1 << 8;
+    char buf[8] = "";
+    struct Case {
+        const char* what;
+        std::function<void(Ctx*)> calls;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a size not finite", [&](Ctx* c) { SetNextWindowSize(c, nan, 10, nullptr); },
+         "SetNextWindowSize given a non-finite number"},
+        {"a dummy not finite", [&](Ctx* c) { Dummy(c, 1, INFINITY); },
+         "Dummy given a non-finite number"},
+        {"a cursor not finite", [&](Ctx* c) { SetCursorPosY(c, nan); },
+         "SetCursorPosY given a non-finite number"},
+        {"text that is not UTF-8", [&](Ctx* c) { Text(c, "caf\xe9"); },
+         "Text given text that is not UTF-8"},
+        {"a label cut inside a character", [&](Ctx* c) { Button(c, "\xc3", nullptr, nullptr); },
+         "Button given text that is not UTF-8"},
+        {"an InputText callback",
+         [&](Ctx* c) { InputText(c, "in", buf, sizeof buf, nullptr, static_cast<void*>(buf)); },
+         "does not reproduce InputText callbacks"},
+        {"an InputText callback flag",
+         [&](Ctx* c) { InputText(c, "in", buf, sizeof buf, &callbackFlag, nullptr); },
+         "does not reproduce InputText callbacks"},
+        {"child flags beyond a border",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             BeginChild(c, "child", nullptr, nullptr, &two, nullptr);
+             End(c);
+         },
+         "does not reproduce child flags"},
+        {"an item width left at End",
+         [&](Ctx* c) {
+             Begin(c, "W", nullptr, nullptr);
+             PushItemWidth(c, 10);
+             End(c);
+         },
+         "PushItemWidth left without PopItemWidth in \"W\""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Ctx* ctx = CreateContext(k.what, nullptr);
+        cycle([&] { k.calls(ctx); });
+        EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr(k.failure)));
+        EXPECT_TRUE(ValidatePtr(ctx, "ImGui_Context*"));
+        EXPECT_TRUE(ui.errors.empty());
+    }
+    // Valid UTF-8 passes, whatever its length.
+    Ctx* ctx = CreateContext("Text", nullptr);
+    window(ctx, "W", [&] { Text(ctx, "é → 𝄞 ok"); });
+    EXPECT_TRUE(host.failures.empty());
 }
 
 // The stand-in's own checks keep every call valid; should Dear ImGui still assert, the test
