@@ -398,6 +398,20 @@ TEST_F(Windows, ARunWhileOpenOnlyFocusesAndAClosedWindowOpensAnew) {
     EXPECT_THAT(moves(), ElementsAre(2.0));
 }
 
+TEST_F(Windows, BothWindowsOpenKeepTheirOwnFields) {
+    open("VX_GoToTimecode");
+    open("VX_SpotToTimecode");
+    keys(kGoTo, "12");
+    keys(kSpot, ">>3");
+    EXPECT_EQ(fields(kGoTo), "00:00:00:12");
+    EXPECT_EQ(fields(kSpot), "00:03:00:00");
+    keys(kSpot, "E");
+    EXPECT_FALSE(isOpen(kSpot));
+    EXPECT_NEAR(project().cursor, 180.0, 1e-9);
+    keys(kGoTo, "4");
+    EXPECT_EQ(fields(kGoTo), "00:03:00:04") << "the go-to window follows the spot's move";
+}
+
 TEST_F(Windows, ACollapsedWindowReadsNoKeys) {
     project().cursor = kHour;
     open("VX_GoToTimecode");
