@@ -16,6 +16,8 @@ struct Section {
 const std::vector<Section>& sections();
 
 void printActions(const sim::Host& host);
+// Writes a picture of each tool window into dir (screenshots.cpp); 0 when all were written.
+int screenshots(sim::Host& host, const std::string& dir);
 
 void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);

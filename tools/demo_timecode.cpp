@@ -2,6 +2,7 @@
 // edit cursor moving there on Enter.
 #include "demo.hpp"
 
+#include "arrangement.hpp"
 #include "imgui/context.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
@@ -39,7 +40,11 @@ void press(sim::Host& host, const char* what, std::initializer_list<int> keys) {
 
 void timecodeWindows(sim::Host& host) {
     sim::imgui::StandIn& ui = sim::imgui::of(host);
-    host.project().cursor = 3600.0;
+    sim::Project& p = host.project();
+    p.addTrack("Reel 1").addItem(3600.0, 3600.0, "reel 1");
+    p.cursor = 3600.0;
+    host.tick();
+    std::printf("%s", sim::arrangement(host).c_str());
     host.runAction("VX_GoToTimecode");
     host.tick();
     std::printf("-- Go To Timecode (window \"%s\"), edit cursor at %.3f s\n", kWindow,
@@ -55,6 +60,11 @@ void timecodeWindows(sim::Host& host) {
     std::printf("   %-34s window %s, edit cursor %.3f s (01:45:01:23 at 30 fps)\n",
                 "Enter:", c && c->unusedCycles == 0 ? "still open" : "closed",
                 host.project().cursor);
+    std::printf("%s", sim::arrangement(host).c_str());
+
+    // Leave the project empty for the sections that follow.
+    host.model->kill(p.tracks.back().get());
+    p.cursor = 0;
 }
 
 } // namespace demo

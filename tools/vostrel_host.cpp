@@ -1,5 +1,6 @@
 // vostrel-host: loads the built plug-in into the simulated REAPER host and prints what REAPER
-// would show. --list prints the registered actions; --demo (the default) runs the demo.
+// would show. --list prints the registered actions; --demo (the default) runs the demo;
+// --screenshot DIR writes a picture of each tool window into DIR.
 #include "demo.hpp"
 #include "host.hpp"
 
@@ -22,13 +23,16 @@ void printActions(const sim::Host& host) {
 
 int main(int argc, char** argv) {
     bool list = false;
+    const char* screenshotDir = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--list"))
             list = true;
         else if (!std::strcmp(argv[i], "--demo"))
             list = false;
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            screenshotDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: vostrel-host [--list|--demo]\n");
+            std::fprintf(stderr, "usage: vostrel-host [--list|--demo|--screenshot DIR]\n");
             return 2;
         }
     }
@@ -39,7 +43,10 @@ int main(int argc, char** argv) {
     std::printf("ReaperPluginEntry returned %d\n", loaded);
     if (loaded != 1) return 1;
     host.tick(); // REAPER's first timer call
-    if (list) {
+    int status = 0;
+    if (screenshotDir) {
+        status = demo::screenshots(host, screenshotDir);
+    } else if (list) {
         demo::printActions(host);
     } else {
         std::printf("%zu actions registered (run with --list to see them)\n", host.actions.size());
@@ -57,5 +64,5 @@ int main(int argc, char** argv) {
     }
     for (const std::string& f : host.failures)
         std::fprintf(stderr, "sim: %s\n", f.c_str());
-    return host.failures.empty() ? 0 : 1;
+    return host.failures.empty() ? status : 1;
 }
