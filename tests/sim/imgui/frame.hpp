@@ -2,27 +2,17 @@
 // and what each widget call records.
 #pragma once
 #include "context.hpp"
-
-#include <csetjmp>
+#include "guard.hpp"
 
 namespace sim::imgui {
 
-// The way back from an assertion inside Dear ImGui to the stand-in code that called it
-// (innermost first); the assertion has failed the test.
-struct AssertGuard {
-    explicit AssertGuard(StandIn& s);
-    ~AssertGuard();
-    AssertGuard(const AssertGuard&) = delete;
-    AssertGuard& operator=(const AssertGuard&) = delete;
-    StandIn& s;
-    std::jmp_buf buf;
-    AssertGuard* outer;
-};
+// An assertion's report: it fails the test of the stand-in's host.
+void failTest(void* standIn, const char* what);
 
 // Opens a guarded stretch of a function: after an assertion the context being drawn
 // (s.current_) is given up and the function returns `fallback`.
 #define UI_GUARD(s, fallback)                                                                      \
-    ::sim::imgui::AssertGuard guard_(s);                                                           \
+    ::sim::imgui::AssertGuard guard_(&::sim::imgui::failTest, &(s));                               \
     if (setjmp(guard_.buf)) {                                                                      \
         (s).abandon();                                                                             \
         return fallback;                                                                           \
