@@ -2,6 +2,7 @@
 
 #include "context.hpp"
 #include "frame.hpp"
+#include "raster.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -171,6 +172,16 @@ const ImDrawData* StandIn::drawData(const std::string& labelOrWindow) {
     const ImDrawData* d = ImGui::GetDrawData();
     ImGui::SetCurrentContext(before);
     return d;
+}
+
+bool StandIn::writePng(const std::string& labelOrWindow, const std::string& path) {
+    Context* c = find(labelOrWindow);
+    if (!c || !c->haveDrawData) return false;
+    ImGuiContext* before = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(c->imgui);
+    const bool written = sim::imgui::writePng(ImGui::GetDrawData(), path);
+    ImGui::SetCurrentContext(before);
+    return written;
 }
 
 void StandIn::endCycle() {

@@ -124,6 +124,9 @@ class StandIn {
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);
+    // That frame as a PNG (the rasteriser's writePng, with the context made current); false
+    // when there is no such frame or the file cannot be written.
+    bool writePng(const std::string& labelOrWindow, const std::string& path);
     int framesEnded = 0;
 
     // ---- the host's timer cycle: ends every frame begun in it and collects what is unused

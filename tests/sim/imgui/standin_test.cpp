@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <string>
 
@@ -850,6 +851,20 @@ TEST_F(StandInTest, TheCallLogAndTheDrawData) {
     ASSERT_GT(d->CmdLists[0]->CmdBuffer.Size, 0);
     EXPECT_EQ(d->CmdLists[0]->CmdBuffer[0].TextureId, &sim::imgui::fontAtlas());
     EXPECT_EQ(ui.drawData("Nowhere"), nullptr);
+    // The picture of that frame: a PNG of the display's size.
+    sim::ScratchDir dir;
+    ASSERT_TRUE(ui.writePng("W", dir.path("w.png")));
+    std::ifstream png(dir.path("w.png"), std::ios::binary);
+    char head[24] = {};
+    png.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        const auto* u = reinterpret_cast<const unsigned char*>(head + at);
+        return u[0] << 24 | u[1] << 16 | u[2] << 8 | u[3];
+    };
+    EXPECT_EQ(be32(16), 1280);
+    EXPECT_EQ(be32(20), 800);
+    EXPECT_FALSE(ui.writePng("Nowhere", dir.path("x.png")));
 }
 
 TEST_F(StandInTest, AnAttachedFontDrawsAtThePushedSize) {
