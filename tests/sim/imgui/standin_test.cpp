@@ -925,7 +925,8 @@ TEST_F(StandInTest, LayoutCallsReachDearImGui) {
     };
     cycle(draw);
     cycle(draw);
-    const Widget* w = &ui.drawn("W").at(0);
+    const Widget win = ui.drawn("W").at(0);
+    const Widget* w = &win;
     EXPECT_EQ(w->x1 - w->x0, 420);
     EXPECT_EQ(w->y1 - w->y0, 120);
     EXPECT_GT(x, 300);
