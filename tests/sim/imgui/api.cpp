@@ -168,7 +168,11 @@ Font* fontOf(StandIn& s, const void* p) {
 }
 
 void Attach(Context* ctx, void* resource) noexcept {
-    ENTER(, resource);
+    // Resources are tied to a context outside its frames: no frame begins here.
+    StandIn& s = S();
+    LOGUI(s, resource);
+    Context* const c = enter(s, ctx, __func__, false);
+    if (!c) return;
     Font* f = fontOf(s, resource);
     if (!f) FAIL(, "expected a valid ImGui_Resource*");
     f->attached.insert(c);

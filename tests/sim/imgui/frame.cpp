@@ -157,13 +157,14 @@ void initContext(Context& c) {
     ImGui::SetCurrentContext(before);
 }
 
-Context* enter(StandIn& s, Context* ctx, const char* fn) {
+Context* enter(StandIn& s, Context* ctx, const char* fn, bool frame) {
     if (!s.alive(ctx)) {
         s.error(nullptr, std::string(fn) + ": expected a valid ImGui_Context*");
         return nullptr;
     }
     ctx->used = true;
     s.current_ = ctx;
+    if (!frame) return ctx;
     if (!ctx->inFrame)
         beginFrame(s, *ctx);
     else

@@ -149,14 +149,14 @@ bool matches(const Widget& w, const std::string& target) {
     return hash != std::string::npos && w.label.substr(0, hash) == target;
 }
 
-const Widget* StandIn::widget(const std::string& target, const std::string& window) const {
+const Widget* StandIn::widget(const std::string& target, const std::string& window) {
     const Widget* found = nullptr;
     for (Context* c : contexts())
         for (const Widget& w : c->lastWidgets)
             if ((window.empty() || w.window == window) && w.kind != "window" &&
                 matches(w, target)) {
                 if (found) {
-                    const_cast<Host&>(host).fail("more than one widget matches \"" + target + "\"");
+                    host.fail("more than one widget matches \"" + target + "\"");
                     return found;
                 }
                 found = &w;

@@ -120,7 +120,9 @@ class StandIn {
 
     // ---- what the last finished frame drew (all contexts, or those of one window)
     std::vector<Widget> drawn(const std::string& window = {}) const;
-    const Widget* widget(const std::string& target, const std::string& window = {}) const;
+    // The one widget (not window) of the last frames a label, its visible part or a path
+    // names; more than one fails the test.
+    const Widget* widget(const std::string& target, const std::string& window = {});
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);

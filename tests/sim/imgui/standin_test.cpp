@@ -871,6 +871,8 @@ TEST_F(StandInTest, AnAttachedFontDrawsAtThePushedSize) {
     Ctx* ctx = CreateContext("Test", nullptr);
     Font* font = CreateFont("sans-serif", nullptr);
     Attach(ctx, font);
+    host.tick();
+    EXPECT_EQ(ui.framesEnded, 0) << "Attach begins no frame";
     auto height = [&](const char* label) {
         const Widget* w = ui.widget(label);
         return w ? w->y1 - w->y0 : -1.0f;
