@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -650,6 +651,13 @@ TEST_F(StandInTest, TwoWidgetsWithOneIdInOneWindowFailTheTest) {
     const Widget* child = ui.widget("W/child/OK##1");
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->window, "W/child");
+    const std::vector<Widget> inW = ui.drawn("W");
+    const auto box =
+        std::find_if(inW.begin(), inW.end(), [](const Widget& w) { return w.kind == "child"; });
+    ASSERT_NE(box, inW.end());
+    EXPECT_EQ(box->path, "W/child");
+    EXPECT_EQ(box->window, "W/child");
+    EXPECT_TRUE(box->x0 <= child->x0 && child->x1 <= box->x1) << "the child holds its button";
     window(ctx, "W", [&] { Button(ctx, "OK##1", nullptr, nullptr); });
     EXPECT_TRUE(host.failures.empty());
 }
