@@ -223,6 +223,22 @@ TEST_F(StandInTest, EveryFunctionAndEnumIsServed) {
     EXPECT_NE(enumValue("Cond_Appearing"), 0);
 }
 
+TEST_F(StandInTest, ARestartedHostHasAFreshReaImGui) {
+    ui.failOnError = false;
+    Ctx* ctx = CreateContext("Test", nullptr);
+    ui.withheld = {"Begin"};
+    cycle([&] { End(ctx); });
+    host.restart();
+    sim::imgui::StandIn& fresh = sim::imgui::of(host);
+    EXPECT_TRUE(fresh.contexts().empty());
+    EXPECT_TRUE(fresh.withheld.empty());
+    EXPECT_EQ(geterr(), nullptr);
+    EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+    // Input for a context nobody made is a fault of the test.
+    fresh.input("Nobody").press(key::Enter);
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("no ReaImGui context or window named")));
+}
+
 TEST_F(StandInTest, ATestWithholdsReaImGuiOrPartsOfIt) {
     ui.withheld = {"Begin", "Key_Enter"};
     EXPECT_EQ(api("Begin"), nullptr);
