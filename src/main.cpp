@@ -45,6 +45,7 @@ int entry(reaper_plugin_info_t* rec) {
     registerInline(actions::groupB());
     registerActions(actions::groupC());
     if (developerGate()) registerInline(actions::groupD());
+    menus::bindMenuLayerFromHost(rec->GetFunc);
     reaper::plugin_register("hookcustommenu", reinterpret_cast<void*>(&menus::menuHook));
     reaper::AddExtensionsMainMenu();
     return 1;

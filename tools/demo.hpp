@@ -17,6 +17,7 @@ const std::vector<Section>& sections();
 
 void printActions(const sim::Host& host);
 
+void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);

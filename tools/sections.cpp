@@ -5,6 +5,7 @@ namespace demo {
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
+        {"Extensions menu", &extensionsMenu},
         {"Editing", &editing},
         {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},

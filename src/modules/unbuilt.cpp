@@ -131,10 +131,6 @@ void selectItemsInRazorEdits() {}
 void splitItemsAtEdges() {}
 } // namespace modules::razor_edits
 
-namespace modules::test { // module test
-void about_info() {}
-} // namespace modules::test
-
 namespace modules::timecode { // module timecode
 void goToTimecode() {}
 void spotToTimecode() {}

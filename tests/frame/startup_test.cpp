@@ -56,7 +56,12 @@ TEST_F(Startup, RegistersEverythingInOrderAndReturnsOne) {
     wantKeys.insert(wantKeys.end(), expected.size(), "custom_action");
     wantKeys.push_back("hookcustommenu");
     EXPECT_THAT(keys(host), ElementsAreArray(wantKeys));
-    EXPECT_EQ(host.calls.back().name, "AddExtensionsMainMenu");
+    // AddExtensionsMainMenu is the entry's last call: only the menu hook's look-ups follow it.
+    const auto names = host.callNames();
+    const auto menu = std::find(names.begin(), names.end(), "AddExtensionsMainMenu");
+    ASSERT_NE(menu, names.end());
+    EXPECT_THAT(std::vector<std::string>(menu + 1, names.end()),
+                ::testing::Each(std::string("NamedCommandLookup")));
 
     ASSERT_EQ(host.actions.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -57,28 +57,11 @@ int registerThunk(const char* name, void* info) {
 }
 
 // The menu layer's own lookup, handed to the plug-in's menu-layer entry.
-HMENU menuCreatePopupMenu() {
+void* menuEntryLookup(const char* name) {
     Host& h = Host::current();
-    h.menus.push_back(std::make_unique<Menu>());
-    return reinterpret_cast<HMENU>(h.menus.back().get());
-}
-int menuGetMenuItemCount(HMENU m) {
-    return m ? static_cast<int>(reinterpret_cast<Menu*>(m)->items.size()) : -1;
-}
-int menuInsertMenu(HMENU m, int pos, unsigned int flags, uintptr_t id, const char* label) {
-    if (!m) return 0;
-    auto& items = reinterpret_cast<Menu*>(m)->items;
-    Menu* sub = (flags & 0x10) ? reinterpret_cast<Menu*>(id) : nullptr;
-    const size_t at = pos < 0 || static_cast<size_t>(pos) > items.size() ? items.size() : pos;
-    items.insert(items.begin() + at, Menu::Item{flags, id, label ? label : "", sub});
-    return 1;
-}
-void* menuLookup(const char* name) {
-    if (!std::strcmp(name, "CreatePopupMenu")) return reinterpret_cast<void*>(&menuCreatePopupMenu);
-    if (!std::strcmp(name, "GetMenuItemCount"))
-        return reinterpret_cast<void*>(&menuGetMenuItemCount);
-    if (!std::strcmp(name, "SWELL_InsertMenu")) return reinterpret_cast<void*>(&menuInsertMenu);
-    return nullptr;
+    h.menuLookups.emplace_back(name ? name : "(null)");
+    if (!name || h.withheld.count(name)) return nullptr;
+    return menuLayerFunction(name);
 }
 
 } // namespace
@@ -153,6 +136,8 @@ void* Host::lookup(const char* name) {
     if (withheld.count(name)) return nullptr;
     if (auto it = impls.find(name); it != impls.end()) return it->second;
     if (auto it = stubs().find(name); it != stubs().end()) return it->second;
+    // A probe for the menu layer is fair; REAPER's own table need not have it.
+    if (isMenuLayerName(name)) return menuLayerInGetFunc ? menuLayerFunction(name) : nullptr;
     fail(std::string("lookup of a name REAPER does not have: ") + name);
     return nullptr;
 }
@@ -200,7 +185,9 @@ bool Host::loadCopy() {
         return false;
     }
     StderrScope capture(*this);
-    if (swell) swell(reinterpret_cast<HINSTANCE>(handle_), 1, reinterpret_cast<void*>(&menuLookup));
+    if (swell)
+        swell(reinterpret_cast<HINSTANCE>(handle_), 1,
+              nullMenuLookup ? nullptr : reinterpret_cast<void*>(&menuEntryLookup));
     return true;
 }
 
@@ -235,6 +222,7 @@ void Host::restart() {
     stderrText.clear();
     extensionsMenu = Menu{};
     menus.clear();
+    menuLookups.clear();
     calls.clear();
     uiRefreshDepth = 0;
     undoDepth = 0;

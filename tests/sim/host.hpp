@@ -51,12 +51,13 @@ struct Registration {
 // A menu of the host's menu layer; menu handles are pointers to these.
 struct Menu {
     struct Item {
-        unsigned int flags;
-        uintptr_t id;
+        unsigned int flags; // as inserted, without the by-position flag
+        uintptr_t id;       // command number, or the submenu's handle
         std::string label;
         Menu* submenu;
     };
     std::vector<Item> items;
+    bool owned = false; // inserted into another menu
 };
 
 struct ItemSnapshot {
@@ -94,6 +95,8 @@ class Host {
     // ---- set before load
     int version = kReaperPluginVersion;
     bool nullLookup = false;
+    bool nullMenuLookup = false;      // the menu-layer entry gets no lookup, as on macOS
+    bool menuLayerInGetFunc = false;  // GetFunc also answers the menu layer's three names
     std::set<std::string> withheld;   // names the lookup answers with null
     std::set<std::string> refusedIds; // custom_action registrations answered with 0
     std::string pluginPath;           // defaults to the built plug-in
@@ -189,8 +192,25 @@ class Host {
     std::vector<MessageBoxRecord> messageBoxes;
     std::string stderrText; // bytes written to fd 2 while the plug-in ran
     bool captureStderr = true;
+    // ---- the menu layer (fns_menu.cpp); a test may fill the Extensions menu before load
     Menu extensionsMenu;
-    std::vector<std::unique_ptr<Menu>> menus;
+    std::vector<std::unique_ptr<Menu>> menus; // every menu CreatePopupMenu made
+    std::vector<std::string> menuLookups;     // names the menu-layer entry's lookup was asked
+    // The menu (the Extensions menu by default) as text, one entry a line, two blanks deeper
+    // per submenu: "Label = VX_ID" with the check mark REAPER draws through the toggle callback
+    // ("[x] ", "[ ] ") for a command with a state, "---" for a separator, "Label >" for a
+    // submenu; any flag beyond these shows as "{flags 0x..}".
+    std::string menuText() {
+        return menuText(extensionsMenu, 0);
+    }
+    std::string menuText(const Menu& menu, int depth = 0);
+    // Opens the Extensions menu (the hooks hear flag 1) and clicks the command item at a path
+    // of labels from it: runs its command as REAPER does for a menu click. A path that leads
+    // nowhere fails the test.
+    bool chooseMenuItem(const std::vector<std::string>& path);
+    // REAPER's "hookcustommenu" calls for a menu id and flag (1: the menu is about to show).
+    void callMenuHooks(const char* menuId, HMENU menu, int flag);
+    Menu* menuOf(HMENU handle, const char* fn); // null (and a failure) when not the layer's
 
     // ---- the call log and balance checks
     bool logCalls = true;
@@ -238,6 +258,10 @@ class StderrScope {
   private:
     Host& h_;
 };
+
+// The menu layer's functions by name (null for any other name).
+bool isMenuLayerName(const char* name);
+void* menuLayerFunction(const char* name);
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);

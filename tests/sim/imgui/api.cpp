@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,7 @@ std::string hex(int v) {
 #define ENTER(fallback, ...)                                                                       \
     StandIn& s = S();                                                                              \
     if (s.logCalls) s.calls.push_back({__func__, argsOf(__VA_ARGS__)});                            \
+    UI_GUARD(s, fallback);                                                                         \
     Context* const c = enter(s, ctx, __func__);                                                    \
     if (!c) return fallback
 
@@ -109,7 +111,6 @@ constexpr int kInternalWindowFlags = ImGuiWindowFlags_NavFlattened | ImGuiWindow
                                      ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup |
                                      ImGuiWindowFlags_Modal | ImGuiWindowFlags_ChildMenu;
 constexpr int kWindowFlags = ((1 << 21) - 1) & ~(1 << 17);
-constexpr float kBaseFont = 13.0f; // the size of Dear ImGui's own font
 
 bool validWindowFlags(int f) {
     return (f & ~kWindowFlags) == 0 && (f & kInternalWindowFlags) == 0;
@@ -154,6 +155,8 @@ Context* CreateContext(const char* label, int* config_flags) noexcept {
     c->label = label;
     c->configFlags = config_flags ? *config_flags : 0;
     c->used = true;
+    s.current_ = c.get();
+    UI_GUARD(s, nullptr);
     initContext(*c);
     return c.get();
 }
@@ -279,7 +282,7 @@ bool BeginChild(Context* ctx, const char* str_id, double* size_w, double* size_h
     sc.atBegin = c->depths;
     sc.path = top(c).path;
     sc.path.push_back(str_id);
-    const unsigned id = ImGui::GetID(str_id);
+    const unsigned id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(str_id);
     c->scopes.push_back(std::move(sc));
     const bool visible = ImGui::BeginChild(str_id, ImVec2(float(w), float(h)), cf & 1, wf);
     record(*c, "child", str_id, id, b(visible));
@@ -472,7 +475,10 @@ bool Selectable(Context* ctx, const char* label, bool* p_selected, int* flags, d
 
 bool InputText(Context* ctx, const char* label, char* buf, int buf_sz, int* flags,
                void* callback) noexcept {
-    ENTER(false, label, buf, buf_sz, opt(flags), callback);
+    // The log shows the buffer as far as it may be read.
+    const std::string shown =
+        buf && buf_sz > 0 ? std::string(buf, strnlen(buf, static_cast<size_t>(buf_sz))) : "null";
+    ENTER(false, label, shown, buf_sz, opt(flags), callback);
     LABELLED(false);
     if (!buf || buf_sz <= 0) FAIL(false, "expected a buffer");
     if (!std::memchr(buf, 0, static_cast<size_t>(buf_sz)))
@@ -499,9 +505,16 @@ bool InputInt(Context* ctx, const char* label, int* v, int* step, int* step_fast
     if (!v) FAIL(false, "expected a value");
     const int f = flags ? *flags : 0;
     if (f & ~((1 << 20) - 1)) FAIL(false, "invalid input text flags");
-    const bool changed =
-        ImGui::InputInt(label, v, step ? *step : 1, step_fast ? *step_fast : 100, f);
+    const int st = step ? *step : 1;
+    // The widget's place for the mouse is its text field, left of the step buttons.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float buttons = st > 0 ? 2 * (ImGui::GetFrameHeight() + style.ItemInnerSpacing.x) : 0;
+    const float fieldW = std::max(1.0f, ImGui::CalcItemWidth() - buttons);
+    const bool changed = ImGui::InputInt(label, v, st, step_fast ? *step_fast : 100, f);
     record(*c, "inputint", label, id, std::to_string(*v));
+    Widget& w = c->widgets.back();
+    w.x1 = w.x0 + fieldW;
+    w.y1 = w.y0 + ImGui::GetFrameHeight();
     return changed;
 }
 
@@ -557,12 +570,22 @@ void PushFont(Context* ctx, Font* font, double size) noexcept {
         f->used = true;
     }
     if (!std::isfinite(size) || size < 0) FAIL(, "invalid font size");
-    // Dear ImGui 1.86 sizes a font per window: the pushed size scales the window's font.
+    // Dear ImGui 1.86 has no size per push: the nearest rasterized size, scaled per window.
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     top(c).fontScales.push_back(w->FontWindowScale);
     ++c->depths.font;
-    ImGui::PushFont(fontAtlas().Fonts[0]);
-    if (size > 0) ImGui::SetWindowFontScale(float(size) / kBaseFont);
+    ImFont* face = ImGui::GetFont();
+    if (size > 0) {
+        const ImVector<ImFont*>& faces = fontAtlas().Fonts;
+        face = faces.back();
+        for (ImFont* f : faces)
+            if (f->FontSize >= size) {
+                face = f;
+                break;
+            }
+    }
+    ImGui::PushFont(face);
+    ImGui::SetWindowFontScale(size > 0 ? float(size) / face->FontSize : w->FontWindowScale);
 }
 
 void PopFont(Context* ctx) noexcept {

@@ -8,6 +8,10 @@ struct ImGuiWindow;
 
 namespace sim::imgui {
 
+// The sizes Dear ImGui's own font is rasterized at (the first is the default); a pushed size
+// takes the nearest one at or above it, scaled.
+constexpr float kFontSizes[] = {13.0f, 20.0f, 32.0f, 48.0f};
+
 // Depths of the stacks Dear ImGui keeps for the whole context.
 struct Depths {
     int color = 0, var = 0, font = 0, group = 0, disabled = 0, itemFlag = 0;

@@ -6,6 +6,11 @@
 #include <cmath>
 
 namespace sim::imgui {
+
+void failTest(void* standIn, const char* what) {
+    static_cast<StandIn*>(standIn)->host.fail(what);
+}
+
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 30.0f; // REAPER's timer runs about 30 times a second
@@ -158,11 +163,11 @@ Context* enter(StandIn& s, Context* ctx, const char* fn) {
         return nullptr;
     }
     ctx->used = true;
+    s.current_ = ctx;
     if (!ctx->inFrame)
         beginFrame(s, *ctx);
     else
         ImGui::SetCurrentContext(ctx->imgui);
-    s.current_ = ctx;
     return ctx;
 }
 
@@ -194,6 +199,8 @@ void endFrame(StandIn& s, Context& c) {
         s.error(&c, "frame of \"" + c.label + "\" ended with " + open);
         return;
     }
+    s.current_ = &c;
+    UI_GUARD(s, );
     ImGui::SetCurrentContext(c.imgui);
     ImGui::Render();
     c.lastWidgets = std::move(c.widgets);
@@ -204,7 +211,8 @@ void endFrame(StandIn& s, Context& c) {
 }
 
 unsigned checkId(StandIn& s, Context& c, const char* label) {
-    const ImGuiID id = ImGui::GetID(label);
+    // GetID would keep an active widget of that ID alive before the widget itself runs.
+    const ImGuiID id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(label);
     if (!c.ids.insert({ImGui::GetCurrentWindow(), id}).second) {
         std::string path;
         for (const std::string& p : c.scopes.back().path)

@@ -2,8 +2,21 @@
 // and what each widget call records.
 #pragma once
 #include "context.hpp"
+#include "guard.hpp"
 
 namespace sim::imgui {
+
+// An assertion's report: it fails the test of the stand-in's host.
+void failTest(void* standIn, const char* what);
+
+// Opens a guarded stretch of a function: after an assertion the context being drawn
+// (s.current_) is given up and the function returns `fallback`.
+#define UI_GUARD(s, fallback)                                                                      \
+    ::sim::imgui::AssertGuard guard_(&::sim::imgui::failTest, &(s));                               \
+    if (setjmp(guard_.buf)) {                                                                      \
+        (s).abandon();                                                                             \
+        return fallback;                                                                           \
+    }
 
 // The context a call names, with its frame begun and made current; null (after the error)
 // when the pointer names no living context.

@@ -2,6 +2,7 @@
 
 #include "context.hpp"
 #include "frame.hpp"
+#include "raster.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -14,10 +15,15 @@ ImFontAtlas& fontAtlas() {
     // Built once and shared (never freed: contexts may outlive any one host).
     static ImFontAtlas* atlas = [] {
         auto* a = new ImFontAtlas();
-        a->AddFontDefault();
+        for (float size : kFontSizes) {
+            ImFontConfig cfg;
+            cfg.SizePixels = size;
+            a->AddFontDefault(&cfg);
+        }
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         a->GetTexDataAsRGBA32(&pixels, &w, &h);
+        a->TexID = a; // a draw command's texture is the atlas itself
         return a;
     }();
     return *atlas;
@@ -32,6 +38,10 @@ StandIn::StandIn(Host& h) : host(h) {}
 StandIn::~StandIn() {
     for (auto& c : all_)
         if (c->imgui) ImGui::DestroyContext(c->imgui);
+    for (ImGuiContext* b : broken_) {
+        UI_GUARD(*this, );
+        ImGui::DestroyContext(b);
+    }
 }
 
 std::vector<std::string> StandIn::callNames() const {
@@ -75,11 +85,25 @@ void StandIn::destroy(Context* c) {
     c->inFrame = false;
     c->haveDrawData = false;
     c->queue.clear();
-    if (c->imgui) ImGui::DestroyContext(c->imgui);
+    if (c->imgui) {
+        current_ = c;
+        UI_GUARD(*this, );
+        ImGui::DestroyContext(c->imgui);
+    }
     c->imgui = nullptr;
     if (current_ == c) current_ = nullptr;
     for (auto& f : fonts_)
         if (f->attached.erase(c) && f->attached.empty()) f->alive = false;
+}
+
+void StandIn::abandon() {
+    Context* c = current_;
+    if (!c) return;
+    // Its Dear ImGui state is broken mid-call: not touched again until the stand-in goes.
+    broken_.push_back(c->imgui);
+    c->imgui = nullptr;
+    ImGui::SetCurrentContext(nullptr);
+    destroy(c);
 }
 
 void StandIn::error(Context* c, const std::string& text) {
@@ -148,6 +172,16 @@ const ImDrawData* StandIn::drawData(const std::string& labelOrWindow) {
     const ImDrawData* d = ImGui::GetDrawData();
     ImGui::SetCurrentContext(before);
     return d;
+}
+
+bool StandIn::writePng(const std::string& labelOrWindow, const std::string& path) {
+    Context* c = find(labelOrWindow);
+    if (!c || !c->haveDrawData) return false;
+    ImGuiContext* before = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(c->imgui);
+    const bool written = sim::imgui::writePng(ImGui::GetDrawData(), path);
+    ImGui::SetCurrentContext(before);
+    return written;
 }
 
 void StandIn::endCycle() {

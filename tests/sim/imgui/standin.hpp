@@ -124,6 +124,9 @@ class StandIn {
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);
+    // That frame as a PNG (the rasteriser's writePng, with the context made current); false
+    // when there is no such frame or the file cannot be written.
+    bool writePng(const std::string& labelOrWindow, const std::string& path);
     int framesEnded = 0;
 
     // ---- the host's timer cycle: ends every frame begun in it and collects what is unused
@@ -142,11 +145,14 @@ class StandIn {
                                                 // pointer can never name a new context
     std::vector<std::unique_ptr<Font>> fonts_;
     Context* current_ = nullptr;
+    std::vector<ImGuiContext*> broken_;
     void error(Context* c, const std::string& text); // records, destroys c (when given)
     void unmodelled(const std::string& what);        // fails the test: not reproduced here
+    void abandon(); // after an assertion inside Dear ImGui: current_ is given up
 };
 
-// The font atlas every context shares (for pictures of the draw data).
+// The font atlas every context shares, built as RGBA32; draw commands name it as their
+// texture (ImDrawCmd::TextureId is this atlas), so a picture of the draw data finds its pixels.
 ImFontAtlas& fontAtlas();
 
 // The host's stand-in (every Host has one).
