@@ -39,7 +39,9 @@ struct Window {
     bool (*prepare)(Window& w) = nullptr;
     // Between a Begin that returned true and its End; writes *open false to close.
     void (*body)(Window& w, bool* open) = nullptr;
-    // After the window is forgotten (loop unregistered, handles cleared).
+    // After the window is forgotten (loop unregistered, handles cleared), whichever way it
+    // stopped being open: free what the preparation took in every case, act on the user's
+    // choice only when it closed ByWindow.
     void (*close)(Window& w, Closed why) = nullptr;
     // The window's own host timer, which calls imgui::frame on this record.
     TimerFn loop = nullptr;

@@ -4,35 +4,11 @@
 #include <imgui_internal.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-sim::imgui::AssertGuard* g_guard = nullptr;
-}
-
-extern "C" [[noreturn]] void vostrel_imgui_assert_fail(const char* expr, const char* file,
-                                                       unsigned line, const char* function) {
-    // No object of ours may live across the jump: the text goes through a plain buffer.
-    char what[1024];
-    std::snprintf(what, sizeof what, "Dear ImGui assertion in %s (%s:%u): %s", function, file, line,
-                  expr);
-    if (g_guard) {
-        g_guard->s.host.fail(what);
-        std::longjmp(g_guard->buf, 1);
-    }
-    // Outside the stand-in's calls nothing can take over.
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 namespace sim::imgui {
 
-AssertGuard::AssertGuard(StandIn& st) : s(st), outer(g_guard) {
-    g_guard = this;
-}
-AssertGuard::~AssertGuard() {
-    g_guard = outer;
+void failTest(void* standIn, const char* what) {
+    static_cast<StandIn*>(standIn)->host.fail(what);
 }
 
 namespace {
@@ -181,13 +157,14 @@ void initContext(Context& c) {
     ImGui::SetCurrentContext(before);
 }
 
-Context* enter(StandIn& s, Context* ctx, const char* fn) {
+Context* enter(StandIn& s, Context* ctx, const char* fn, bool frame) {
     if (!s.alive(ctx)) {
         s.error(nullptr, std::string(fn) + ": expected a valid ImGui_Context*");
         return nullptr;
     }
     ctx->used = true;
     s.current_ = ctx;
+    if (!frame) return ctx;
     if (!ctx->inFrame)
         beginFrame(s, *ctx);
     else

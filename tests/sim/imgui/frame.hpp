@@ -2,37 +2,28 @@
 // and what each widget call records.
 #pragma once
 #include "context.hpp"
-
-#include <csetjmp>
+#include "guard.hpp"
 
 namespace sim::imgui {
 
-// The way back from an assertion inside Dear ImGui to the stand-in code that called it
-// (innermost first); the assertion has failed the test.
-struct AssertGuard {
-    explicit AssertGuard(StandIn& s);
-    ~AssertGuard();
-    AssertGuard(const AssertGuard&) = delete;
-    AssertGuard& operator=(const AssertGuard&) = delete;
-    StandIn& s;
-    std::jmp_buf buf;
-    AssertGuard* outer;
-};
+// An assertion's report: it fails the test of the stand-in's host.
+void failTest(void* standIn, const char* what);
 
 // Opens a guarded stretch of a function: after an assertion the context being drawn
 // (s.current_) is given up and the function returns `fallback`.
 #define UI_GUARD(s, fallback)                                                                      \
-    ::sim::imgui::AssertGuard guard_(s);                                                           \
+    ::sim::imgui::AssertGuard guard_(&::sim::imgui::failTest, &(s));                               \
     if (setjmp(guard_.buf)) {                                                                      \
         (s).abandon();                                                                             \
         return fallback;                                                                           \
     }
 
-// The context a call names, with its frame begun and made current; null (after the error)
-// when the pointer names no living context.
 // Makes the Dear ImGui context of a new context (leaves the current one as it was).
 void initContext(Context& c);
-Context* enter(StandIn& s, Context* ctx, const char* fn);
+
+// The context a call names, with its frame begun (unless `frame` is false) and made
+// current; null (after the error) when the pointer names no living context.
+Context* enter(StandIn& s, Context* ctx, const char* fn, bool frame = true);
 void endFrame(StandIn& s, Context& c);
 
 // The open-stack report of a context ("" when balanced).

@@ -2,6 +2,7 @@
 
 #include "context.hpp"
 #include "frame.hpp"
+#include "raster.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -148,14 +149,14 @@ bool matches(const Widget& w, const std::string& target) {
     return hash != std::string::npos && w.label.substr(0, hash) == target;
 }
 
-const Widget* StandIn::widget(const std::string& target, const std::string& window) const {
+const Widget* StandIn::widget(const std::string& target, const std::string& window) {
     const Widget* found = nullptr;
     for (Context* c : contexts())
         for (const Widget& w : c->lastWidgets)
             if ((window.empty() || w.window == window) && w.kind != "window" &&
                 matches(w, target)) {
                 if (found) {
-                    const_cast<Host&>(host).fail("more than one widget matches \"" + target + "\"");
+                    host.fail("more than one widget matches \"" + target + "\"");
                     return found;
                 }
                 found = &w;
@@ -171,6 +172,16 @@ const ImDrawData* StandIn::drawData(const std::string& labelOrWindow) {
     const ImDrawData* d = ImGui::GetDrawData();
     ImGui::SetCurrentContext(before);
     return d;
+}
+
+bool StandIn::writePng(const std::string& labelOrWindow, const std::string& path) {
+    Context* c = find(labelOrWindow);
+    if (!c || !c->haveDrawData) return false;
+    ImGuiContext* before = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(c->imgui);
+    const bool written = sim::imgui::writePng(ImGui::GetDrawData(), path);
+    ImGui::SetCurrentContext(before);
+    return written;
 }
 
 void StandIn::endCycle() {

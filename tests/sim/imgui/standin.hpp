@@ -120,10 +120,15 @@ class StandIn {
 
     // ---- what the last finished frame drew (all contexts, or those of one window)
     std::vector<Widget> drawn(const std::string& window = {}) const;
-    const Widget* widget(const std::string& target, const std::string& window = {}) const;
+    // The one widget (not window) of the last frames a label, its visible part or a path
+    // names; more than one fails the test.
+    const Widget* widget(const std::string& target, const std::string& window = {});
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);
+    // That frame as a PNG (the rasteriser's writePng, with the context made current); false
+    // when there is no such frame or the file cannot be written.
+    bool writePng(const std::string& labelOrWindow, const std::string& path);
     int framesEnded = 0;
 
     // ---- the host's timer cycle: ends every frame begun in it and collects what is unused

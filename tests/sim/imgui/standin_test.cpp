@@ -6,8 +6,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <string>
 
@@ -219,6 +221,22 @@ TEST_F(StandInTest, EveryFunctionAndEnumIsServed) {
     EXPECT_EQ(enumValue("Key_Enter"), key::Enter);
     EXPECT_NE(enumValue("WindowFlags_NoCollapse"), 0);
     EXPECT_NE(enumValue("Cond_Appearing"), 0);
+}
+
+TEST_F(StandInTest, ARestartedHostHasAFreshReaImGui) {
+    ui.failOnError = false;
+    Ctx* ctx = CreateContext("Test", nullptr);
+    ui.withheld = {"Begin"};
+    cycle([&] { End(ctx); });
+    host.restart();
+    sim::imgui::StandIn& fresh = sim::imgui::of(host);
+    EXPECT_TRUE(fresh.contexts().empty());
+    EXPECT_TRUE(fresh.withheld.empty());
+    EXPECT_EQ(geterr(), nullptr);
+    EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+    // Input for a context nobody made is a fault of the test.
+    fresh.input("Nobody").press(key::Enter);
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("no ReaImGui context or window named")));
 }
 
 TEST_F(StandInTest, ATestWithholdsReaImGuiOrPartsOfIt) {
@@ -649,6 +667,13 @@ TEST_F(StandInTest, TwoWidgetsWithOneIdInOneWindowFailTheTest) {
     const Widget* child = ui.widget("W/child/OK##1");
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->window, "W/child");
+    const std::vector<Widget> inW = ui.drawn("W");
+    const auto box =
+        std::find_if(inW.begin(), inW.end(), [](const Widget& w) { return w.kind == "child"; });
+    ASSERT_NE(box, inW.end());
+    EXPECT_EQ(box->path, "W/child");
+    EXPECT_EQ(box->window, "W/child");
+    EXPECT_TRUE(box->x0 <= child->x0 && child->x1 <= box->x1) << "the child holds its button";
     window(ctx, "W", [&] { Button(ctx, "OK##1", nullptr, nullptr); });
     EXPECT_TRUE(host.failures.empty());
 }
@@ -850,12 +875,28 @@ TEST_F(StandInTest, TheCallLogAndTheDrawData) {
     ASSERT_GT(d->CmdLists[0]->CmdBuffer.Size, 0);
     EXPECT_EQ(d->CmdLists[0]->CmdBuffer[0].TextureId, &sim::imgui::fontAtlas());
     EXPECT_EQ(ui.drawData("Nowhere"), nullptr);
+    // The picture of that frame: a PNG of the display's size.
+    sim::ScratchDir dir;
+    ASSERT_TRUE(ui.writePng("W", dir.path("w.png")));
+    std::ifstream png(dir.path("w.png"), std::ios::binary);
+    char head[24] = {};
+    png.read(head, sizeof head);
+    EXPECT_EQ(std::string(head + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        const auto* u = reinterpret_cast<const unsigned char*>(head + at);
+        return u[0] << 24 | u[1] << 16 | u[2] << 8 | u[3];
+    };
+    EXPECT_EQ(be32(16), 1280);
+    EXPECT_EQ(be32(20), 800);
+    EXPECT_FALSE(ui.writePng("Nowhere", dir.path("x.png")));
 }
 
 TEST_F(StandInTest, AnAttachedFontDrawsAtThePushedSize) {
     Ctx* ctx = CreateContext("Test", nullptr);
     Font* font = CreateFont("sans-serif", nullptr);
     Attach(ctx, font);
+    host.tick();
+    EXPECT_EQ(ui.framesEnded, 0) << "Attach begins no frame";
     auto height = [&](const char* label) {
         const Widget* w = ui.widget(label);
         return w ? w->y1 - w->y0 : -1.0f;
@@ -910,7 +951,8 @@ TEST_F(StandInTest, LayoutCallsReachDearImGui) {
     };
     cycle(draw);
     cycle(draw);
-    const Widget* w = &ui.drawn("W").at(0);
+    const Widget win = ui.drawn("W").at(0);
+    const Widget* w = &win;
     EXPECT_EQ(w->x1 - w->x0, 420);
     EXPECT_EQ(w->y1 - w->y0, 120);
     EXPECT_GT(x, 300);
