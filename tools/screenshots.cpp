@@ -3,7 +3,6 @@
 #include "demo.hpp"
 
 #include "imgui/context.hpp"
-#include "imgui/raster.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
 
@@ -11,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <imgui.h>
 
 namespace demo {
 namespace {
@@ -46,22 +44,6 @@ void demoProject(sim::Host& host) {
     host.tick();
 }
 
-// The window's own rectangle of its context's last frame: the picture a user sees of it.
-bool writeWindow(sim::imgui::Context& c, const ImDrawData* data, const std::string& path) {
-    const sim::imgui::Widget* window = nullptr;
-    for (const sim::imgui::Widget& w : c.lastWidgets)
-        if (w.kind == "window" && !window) window = &w;
-    if (!window) return false;
-    ImDrawData cropped = *data;
-    cropped.DisplayPos = ImVec2(window->x0, window->y0);
-    cropped.DisplaySize = ImVec2(window->x1 - window->x0, window->y1 - window->y0);
-    ImGuiContext* before = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(c.imgui); // the atlas the draw data samples
-    const bool written = sim::imgui::writePng(&cropped, path);
-    ImGui::SetCurrentContext(before);
-    return written;
-}
-
 } // namespace
 
 int screenshots(sim::Host& host, const std::string& dir) {
@@ -77,10 +59,9 @@ int screenshots(sim::Host& host, const std::string& dir) {
         sim::imgui::Context* opened = nullptr;
         for (sim::imgui::Context* c : ui.contexts())
             if (std::find(before.begin(), before.end(), c) == before.end()) opened = c;
-        const ImDrawData* data = opened ? ui.drawData(opened->label) : nullptr;
         const std::string path =
-            data ? (std::filesystem::path(dir) / fileName(opened->label)).string() : "";
-        if (data && writeWindow(*opened, data, path)) {
+            opened ? (std::filesystem::path(dir) / fileName(opened->label)).string() : "";
+        if (opened && ui.writePng(opened->label, path, true)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "vostrel-host: no picture of the window %s opens\n", id);

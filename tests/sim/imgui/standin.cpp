@@ -174,12 +174,21 @@ const ImDrawData* StandIn::drawData(const std::string& labelOrWindow) {
     return d;
 }
 
-bool StandIn::writePng(const std::string& labelOrWindow, const std::string& path) {
+bool StandIn::writePng(const std::string& labelOrWindow, const std::string& path, bool windowOnly) {
     Context* c = find(labelOrWindow);
     if (!c || !c->haveDrawData) return false;
+    const Widget* window = nullptr;
+    for (const Widget& w : c->lastWidgets)
+        if (w.kind == "window" && !window) window = &w;
+    if (windowOnly && !window) return false;
     ImGuiContext* before = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(c->imgui);
-    const bool written = sim::imgui::writePng(ImGui::GetDrawData(), path);
+    ImDrawData data = *ImGui::GetDrawData();
+    if (windowOnly) {
+        data.DisplayPos = ImVec2(window->x0, window->y0);
+        data.DisplaySize = ImVec2(window->x1 - window->x0, window->y1 - window->y0);
+    }
+    const bool written = sim::imgui::writePng(&data, path);
     ImGui::SetCurrentContext(before);
     return written;
 }

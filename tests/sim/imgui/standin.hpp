@@ -126,9 +126,11 @@ class StandIn {
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);
-    // That frame as a PNG (the rasteriser's writePng, with the context made current); false
-    // when there is no such frame or the file cannot be written.
-    bool writePng(const std::string& labelOrWindow, const std::string& path);
+    // That frame as a PNG (the rasteriser's writePng, with the context made current), of the
+    // whole display or, windowOnly, of the rectangle of the first window the frame drew; false
+    // when there is no such frame (or window) or the file cannot be written.
+    bool writePng(const std::string& labelOrWindow, const std::string& path,
+                  bool windowOnly = false);
     int framesEnded = 0;
 
     // ---- the host's timer cycle: ends every frame begun in it and collects what is unused
