@@ -70,7 +70,9 @@ class Input {
     Input& hold(int key);                          // down until release()
     Input& release(int key);
     // A click is a press in one frame and the release in the next: the widget reports it in
-    // the second frame, as under a real mouse.
+    // the second frame, as under a real mouse. A target is a widget's label (or the part before
+    // "##") or its path ("Window/pushed id/label") in the context's last frame; a window's
+    // title aims at an empty spot of that window.
     Input& click(const std::string& target);
     Input& doubleClick(const std::string& target);
     Input& hover(const std::string& target);

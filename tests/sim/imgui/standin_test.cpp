@@ -752,6 +752,17 @@ TEST_F(StandInTest, HoverAndDoubleClick) {
     for (int i = 0; i < 16; ++i)
         window(ctx, "W", draw);
     EXPECT_EQ(doubles, 1);
+    // The window's title aims at an empty spot of it.
+    bool anywhere = false;
+    auto inWindow = [&] {
+        draw();
+        anywhere |= IsMouseDoubleClicked(ctx, 0);
+    };
+    ui.input("W").doubleClick("W");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", inWindow);
+    EXPECT_TRUE(anywhere);
+    EXPECT_EQ(doubles, 1) << "not on the field";
 }
 
 TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
