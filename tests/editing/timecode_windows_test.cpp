@@ -293,6 +293,31 @@ TEST_F(Windows, SpotMovesTheCursorThenTheSelectedItemsAndCloses) {
     EXPECT_THAT(project().undo, IsEmpty());
 }
 
+TEST_F(Windows, KeysOfOneFrameActInTheWindowsOrder) {
+    open("VX_GoToTimecode");
+    // Digits in ascending order, whatever order they were pressed in.
+    ui().input(kGoTo).press({key::Num0 + 3, key::Num0 + 1});
+    host.tick(2);
+    EXPECT_EQ(fields(kGoTo), "00:00:00:13");
+    // A digit's main-row and keypad keys together enter it once.
+    ui().input(kGoTo).press({key::Num0 + 5, key::Keypad0 + 5});
+    host.tick(2);
+    EXPECT_EQ(fields(kGoTo), "00:00:01:35");
+    // The arrows before the digits, Backspace after them.
+    ui().input(kGoTo).press({key::RightArrow, key::Num0 + 7});
+    host.tick(2);
+    EXPECT_EQ(fields(kGoTo), "07:00:01:35");
+    ui().input(kGoTo).press({key::Num0 + 9, key::Backspace});
+    host.tick(2);
+    EXPECT_EQ(fields(kGoTo), "79:00:01:35") << "Backspace after the digit, which the text keeps";
+    // Enter reads the timecode before the frame's digits.
+    clearLogs();
+    ui().input(kGoTo).press({key::Enter, key::Num0 + 2});
+    host.tick(2);
+    EXPECT_FALSE(isOpen(kGoTo));
+    EXPECT_THAT(moves(), ElementsAre(79 * kHour + 1 + 35 / 30.0));
+}
+
 TEST_F(Windows, SpotOnlyOnEnter) {
     sim::Item& item = addTrack().addItem(1.0, 2.0);
     project().select(item.selected, true);

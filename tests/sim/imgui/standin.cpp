@@ -228,9 +228,16 @@ InputFrame& Input::fresh() {
 }
 
 Input& Input::press(int k) {
-    // The same key twice in a row needs a frame with it up in between.
-    if (!q_.empty() && q_.back().keys.count(k)) fresh();
-    fresh().keys.insert(k);
+    return press({k});
+}
+Input& Input::press(std::initializer_list<int> keys) {
+    // A key pressed again in the next frame needs a frame with it up in between.
+    for (int k : keys)
+        if (!q_.empty() && q_.back().keys.count(k)) {
+            fresh();
+            break;
+        }
+    fresh().keys.insert(keys.begin(), keys.end());
     return *this;
 }
 Input& Input::hold(int k) {

@@ -9,6 +9,7 @@
 #include "host.hpp"
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,10 +66,13 @@ class Input {
   public:
     explicit Input(std::deque<InputFrame>& q) : q_(q) {}
     Input& press(int key); // down for one frame (a key digit also types its character)
-    Input& hold(int key);  // down until release()
+    Input& press(std::initializer_list<int> keys); // all down in the same frame
+    Input& hold(int key);                          // down until release()
     Input& release(int key);
     // A click is a press in one frame and the release in the next: the widget reports it in
-    // the second frame, as under a real mouse.
+    // the second frame, as under a real mouse. A target is a widget's label (or the part before
+    // "##") or its path ("Window/pushed id/label") in the context's last frame; a window's
+    // title aims at an empty spot of that window.
     Input& click(const std::string& target);
     Input& doubleClick(const std::string& target);
     Input& hover(const std::string& target);

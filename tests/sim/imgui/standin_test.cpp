@@ -752,6 +752,17 @@ TEST_F(StandInTest, HoverAndDoubleClick) {
     for (int i = 0; i < 16; ++i)
         window(ctx, "W", draw);
     EXPECT_EQ(doubles, 1);
+    // The window's title aims at an empty spot of it.
+    bool anywhere = false;
+    auto inWindow = [&] {
+        draw();
+        anywhere |= IsMouseDoubleClicked(ctx, 0);
+    };
+    ui.input("W").doubleClick("W");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", inWindow);
+    EXPECT_TRUE(anywhere);
+    EXPECT_EQ(doubles, 1) << "not on the field";
 }
 
 TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
@@ -771,10 +782,11 @@ TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
     };
     ui.input("Test").press(key::Enter).press(key::Num0 + 1).press(key::Num0 + 1);
     ui.input("Test").hold(key::LeftShift).press(key::Tab).release(key::LeftShift);
-    ui.input("Test").press(key::Keypad0 + 1);
-    for (int i = 0; i < 8; ++i)
+    ui.input("Test").press(key::Keypad0 + 1).press({key::Enter, key::Keypad0 + 1, key::Tab});
+    for (int i = 0; i < 10; ++i)
         window(ctx, "W", draw);
-    EXPECT_THAT(seen, ElementsAre("Enter ", "1 ", "", "1 ", "shift", "Tab shift", "", "Keypad1 "));
+    EXPECT_THAT(seen, ElementsAre("Enter ", "1 ", "", "1 ", "shift", "Tab shift", "", "Keypad1 ",
+                                  "", "Enter Keypad1 Tab "));
     // A held key repeats (about 8 frames in) unless repeat is off.
     seen.clear();
     ui.input("Test").hold(key::Tab).hold(key::Backspace).idle(14).release(key::Tab);
