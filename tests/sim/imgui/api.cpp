@@ -137,6 +137,21 @@ void popScope(StandIn& s, Context* c) {
     c->scopes.pop_back();
 }
 
+// The record of a window or child just begun (the current window): its own rectangle, its
+// title as the window and the path of its widgets.
+void recordWindow(Context* c, const char* kind, const char* label, const std::string& title,
+                  std::string value) {
+    record(*c, kind, label, ImGui::GetCurrentWindow()->ID, std::move(value));
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    Widget& w = c->widgets.back();
+    w.window = title;
+    w.path = title;
+    w.x0 = pos.x;
+    w.y0 = pos.y;
+    w.x1 = pos.x + size.x;
+    w.y1 = pos.y + size.y;
+}
+
 // ---- contexts and resources
 
 Context* CreateContext(const char* label, int* config_flags) noexcept {
@@ -168,7 +183,11 @@ Font* fontOf(StandIn& s, const void* p) {
 }
 
 void Attach(Context* ctx, void* resource) noexcept {
-    ENTER(, resource);
+    // Resources are tied to a context outside its frames: no frame begins here.
+    StandIn& s = S();
+    LOGUI(s, resource);
+    Context* const c = enter(s, ctx, __func__, false);
+    if (!c) return;
     Font* f = fontOf(s, resource);
     if (!f) FAIL(, "expected a valid ImGui_Resource*");
     f->attached.insert(c);
@@ -230,15 +249,7 @@ bool Begin(Context* ctx, const char* name, bool* p_open, int* flags) noexcept {
     sc.path = {name};
     c->scopes.push_back(std::move(sc));
     const bool visible = ImGui::Begin(name, p_open, f);
-    record(*c, "window", name, ImGui::GetCurrentWindow()->ID, visible ? "open" : "collapsed");
-    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    Widget& w = c->widgets.back();
-    w.window = name;
-    w.path = name;
-    w.x0 = pos.x;
-    w.y0 = pos.y;
-    w.x1 = pos.x + size.x;
-    w.y1 = pos.y + size.y;
+    recordWindow(c, "window", name, name, visible ? "open" : "collapsed");
     if (in.closeWindow == name) {
         in.closeWindow.clear();
         if (!p_open)
@@ -282,10 +293,10 @@ bool BeginChild(Context* ctx, const char* str_id, double* size_w, double* size_h
     sc.atBegin = c->depths;
     sc.path = top(c).path;
     sc.path.push_back(str_id);
-    const unsigned id = ImGui::GetCurrentWindow()->GetIDNoKeepAlive(str_id);
+    const std::string title = sc.title;
     c->scopes.push_back(std::move(sc));
     const bool visible = ImGui::BeginChild(str_id, ImVec2(float(w), float(h)), cf & 1, wf);
-    record(*c, "child", str_id, id, b(visible));
+    recordWindow(c, "child", str_id, title, b(visible));
     return visible;
 }
 

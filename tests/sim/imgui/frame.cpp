@@ -61,14 +61,22 @@ bool aim(StandIn& s, Context& c, const std::string& target) {
             }
             found = &w;
         }
-    if (!found) {
-        s.host.fail("no widget \"" + target + "\" in the last frame of \"" + c.label +
-                    "\" for the mouse");
-        return false;
+    if (found) {
+        c.mouseX = (found->x0 + found->x1) / 2;
+        c.mouseY = (found->y0 + found->y1) / 2;
+        return true;
     }
-    c.mouseX = (found->x0 + found->x1) / 2;
-    c.mouseY = (found->y0 + found->y1) / 2;
-    return true;
+    // A window's title aims at the window itself: the middle of its lower edge, inside its
+    // padding, away from its widgets.
+    for (const Widget& w : c.lastWidgets)
+        if (w.kind == "window" && w.label == target) {
+            c.mouseX = (w.x0 + w.x1) / 2;
+            c.mouseY = w.y1 - 3;
+            return true;
+        }
+    s.host.fail("no widget \"" + target + "\" in the last frame of \"" + c.label +
+                "\" for the mouse");
+    return false;
 }
 
 void applyInput(StandIn& s, Context& c, ImGuiIO& io) {
@@ -157,13 +165,14 @@ void initContext(Context& c) {
     ImGui::SetCurrentContext(before);
 }
 
-Context* enter(StandIn& s, Context* ctx, const char* fn) {
+Context* enter(StandIn& s, Context* ctx, const char* fn, bool frame) {
     if (!s.alive(ctx)) {
         s.error(nullptr, std::string(fn) + ": expected a valid ImGui_Context*");
         return nullptr;
     }
     ctx->used = true;
     s.current_ = ctx;
+    if (!frame) return ctx;
     if (!ctx->inFrame)
         beginFrame(s, *ctx);
     else

@@ -18,11 +18,12 @@ void failTest(void* standIn, const char* what);
         return fallback;                                                                           \
     }
 
-// The context a call names, with its frame begun and made current; null (after the error)
-// when the pointer names no living context.
 // Makes the Dear ImGui context of a new context (leaves the current one as it was).
 void initContext(Context& c);
-Context* enter(StandIn& s, Context* ctx, const char* fn);
+
+// The context a call names, with its frame begun (unless `frame` is false) and made
+// current; null (after the error) when the pointer names no living context.
+Context* enter(StandIn& s, Context* ctx, const char* fn, bool frame = true);
 void endFrame(StandIn& s, Context& c);
 
 // The open-stack report of a context ("" when balanced).

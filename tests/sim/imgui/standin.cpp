@@ -149,14 +149,14 @@ bool matches(const Widget& w, const std::string& target) {
     return hash != std::string::npos && w.label.substr(0, hash) == target;
 }
 
-const Widget* StandIn::widget(const std::string& target, const std::string& window) const {
+const Widget* StandIn::widget(const std::string& target, const std::string& window) {
     const Widget* found = nullptr;
     for (Context* c : contexts())
         for (const Widget& w : c->lastWidgets)
             if ((window.empty() || w.window == window) && w.kind != "window" &&
                 matches(w, target)) {
                 if (found) {
-                    const_cast<Host&>(host).fail("more than one widget matches \"" + target + "\"");
+                    host.fail("more than one widget matches \"" + target + "\"");
                     return found;
                 }
                 found = &w;
@@ -219,9 +219,16 @@ InputFrame& Input::fresh() {
 }
 
 Input& Input::press(int k) {
-    // The same key twice in a row needs a frame with it up in between.
-    if (!q_.empty() && q_.back().keys.count(k)) fresh();
-    fresh().keys.insert(k);
+    return press({k});
+}
+Input& Input::press(std::initializer_list<int> keys) {
+    // A key pressed again in the next frame needs a frame with it up in between.
+    for (int k : keys)
+        if (!q_.empty() && q_.back().keys.count(k)) {
+            fresh();
+            break;
+        }
+    fresh().keys.insert(keys.begin(), keys.end());
     return *this;
 }
 Input& Input::hold(int k) {

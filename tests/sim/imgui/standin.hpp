@@ -9,6 +9,7 @@
 #include "host.hpp"
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,10 +66,13 @@ class Input {
   public:
     explicit Input(std::deque<InputFrame>& q) : q_(q) {}
     Input& press(int key); // down for one frame (a key digit also types its character)
-    Input& hold(int key);  // down until release()
+    Input& press(std::initializer_list<int> keys); // all down in the same frame
+    Input& hold(int key);                          // down until release()
     Input& release(int key);
     // A click is a press in one frame and the release in the next: the widget reports it in
-    // the second frame, as under a real mouse.
+    // the second frame, as under a real mouse. A target is a widget's label (or the part before
+    // "##") or its path ("Window/pushed id/label") in the context's last frame; a window's
+    // title aims at an empty spot of that window.
     Input& click(const std::string& target);
     Input& doubleClick(const std::string& target);
     Input& hover(const std::string& target);
@@ -120,7 +124,9 @@ class StandIn {
 
     // ---- what the last finished frame drew (all contexts, or those of one window)
     std::vector<Widget> drawn(const std::string& window = {}) const;
-    const Widget* widget(const std::string& target, const std::string& window = {}) const;
+    // The one widget (not window) of the last frames a label, its visible part or a path
+    // names; more than one fails the test.
+    const Widget* widget(const std::string& target, const std::string& window = {});
     // The last finished frame's draw data of the context with this label or window, valid
     // until that context's next frame (null when none).
     const ImDrawData* drawData(const std::string& labelOrWindow);

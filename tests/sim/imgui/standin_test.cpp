@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -220,6 +221,22 @@ TEST_F(StandInTest, EveryFunctionAndEnumIsServed) {
     EXPECT_EQ(enumValue("Key_Enter"), key::Enter);
     EXPECT_NE(enumValue("WindowFlags_NoCollapse"), 0);
     EXPECT_NE(enumValue("Cond_Appearing"), 0);
+}
+
+TEST_F(StandInTest, ARestartedHostHasAFreshReaImGui) {
+    ui.failOnError = false;
+    Ctx* ctx = CreateContext("Test", nullptr);
+    ui.withheld = {"Begin"};
+    cycle([&] { End(ctx); });
+    host.restart();
+    sim::imgui::StandIn& fresh = sim::imgui::of(host);
+    EXPECT_TRUE(fresh.contexts().empty());
+    EXPECT_TRUE(fresh.withheld.empty());
+    EXPECT_EQ(geterr(), nullptr);
+    EXPECT_FALSE(ValidatePtr(ctx, "ImGui_Context*"));
+    // Input for a context nobody made is a fault of the test.
+    fresh.input("Nobody").press(key::Enter);
+    EXPECT_THAT(takeFailures(), ElementsAre(HasSubstr("no ReaImGui context or window named")));
 }
 
 TEST_F(StandInTest, ATestWithholdsReaImGuiOrPartsOfIt) {
@@ -650,6 +667,13 @@ TEST_F(StandInTest, TwoWidgetsWithOneIdInOneWindowFailTheTest) {
     const Widget* child = ui.widget("W/child/OK##1");
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->window, "W/child");
+    const std::vector<Widget> inW = ui.drawn("W");
+    const auto box =
+        std::find_if(inW.begin(), inW.end(), [](const Widget& w) { return w.kind == "child"; });
+    ASSERT_NE(box, inW.end());
+    EXPECT_EQ(box->path, "W/child");
+    EXPECT_EQ(box->window, "W/child");
+    EXPECT_TRUE(box->x0 <= child->x0 && child->x1 <= box->x1) << "the child holds its button";
     window(ctx, "W", [&] { Button(ctx, "OK##1", nullptr, nullptr); });
     EXPECT_TRUE(host.failures.empty());
 }
@@ -728,6 +752,17 @@ TEST_F(StandInTest, HoverAndDoubleClick) {
     for (int i = 0; i < 16; ++i)
         window(ctx, "W", draw);
     EXPECT_EQ(doubles, 1);
+    // The window's title aims at an empty spot of it.
+    bool anywhere = false;
+    auto inWindow = [&] {
+        draw();
+        anywhere |= IsMouseDoubleClicked(ctx, 0);
+    };
+    ui.input("W").doubleClick("W");
+    for (int i = 0; i < 4; ++i)
+        window(ctx, "W", inWindow);
+    EXPECT_TRUE(anywhere);
+    EXPECT_EQ(doubles, 1) << "not on the field";
 }
 
 TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
@@ -747,10 +782,11 @@ TEST_F(StandInTest, KeysPressedHeldAndRepeated) {
     };
     ui.input("Test").press(key::Enter).press(key::Num0 + 1).press(key::Num0 + 1);
     ui.input("Test").hold(key::LeftShift).press(key::Tab).release(key::LeftShift);
-    ui.input("Test").press(key::Keypad0 + 1);
-    for (int i = 0; i < 8; ++i)
+    ui.input("Test").press(key::Keypad0 + 1).press({key::Enter, key::Keypad0 + 1, key::Tab});
+    for (int i = 0; i < 10; ++i)
         window(ctx, "W", draw);
-    EXPECT_THAT(seen, ElementsAre("Enter ", "1 ", "", "1 ", "shift", "Tab shift", "", "Keypad1 "));
+    EXPECT_THAT(seen, ElementsAre("Enter ", "1 ", "", "1 ", "shift", "Tab shift", "", "Keypad1 ",
+                                  "", "Enter Keypad1 Tab "));
     // A held key repeats (about 8 frames in) unless repeat is off.
     seen.clear();
     ui.input("Test").hold(key::Tab).hold(key::Backspace).idle(14).release(key::Tab);
@@ -871,6 +907,8 @@ TEST_F(StandInTest, AnAttachedFontDrawsAtThePushedSize) {
     Ctx* ctx = CreateContext("Test", nullptr);
     Font* font = CreateFont("sans-serif", nullptr);
     Attach(ctx, font);
+    host.tick();
+    EXPECT_EQ(ui.framesEnded, 0) << "Attach begins no frame";
     auto height = [&](const char* label) {
         const Widget* w = ui.widget(label);
         return w ? w->y1 - w->y0 : -1.0f;
@@ -925,7 +963,8 @@ TEST_F(StandInTest, LayoutCallsReachDearImGui) {
     };
     cycle(draw);
     cycle(draw);
-    const Widget* w = &ui.drawn("W").at(0);
+    const Widget win = ui.drawn("W").at(0);
+    const Widget* w = &win;
     EXPECT_EQ(w->x1 - w->x0, 420);
     EXPECT_EQ(w->y1 - w->y0, 120);
     EXPECT_GT(x, 300);
