@@ -4,6 +4,7 @@
 // host calls directly (checked call for call before timing), so the ratio is the plug-in's
 // own cost over the host work it must do. A tick that only reads the change count three
 // times is measured too.
+#include "bench_host.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -53,13 +54,7 @@ double g_start = 0, g_end = 0; // span of all areas
 
 sim::Host& project() {
     static sim::Host* host = [] {
-        unsetenv("USER");
-        auto* h = new sim::Host;
-        g_host = h;
-        h->logCalls = false;
-        h->captureStderr = false;
-        if (h->load() != 1) std::abort();
-        h->tick();
+        sim::Host* h = g_host = sim::loadedBenchHost();
         sim::Project& p = h->project();
         for (int i = 0; i < kTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));

@@ -3,6 +3,7 @@
 // the same two contexts from a plain loop (checked call for call before timing). Both end
 // with the stand-in drawing the two frames, so the ratio is the plug-in's own cost over the
 // ReaImGui work it must ask for.
+#include "bench_host.hpp"
 #include "host.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
@@ -148,13 +149,7 @@ void bareTimer() {
 
 sim::Host& windows() {
     static sim::Host* host = [] {
-        unsetenv("USER");
-        auto* h = new sim::Host;
-        g_host = h;
-        h->logCalls = false;
-        h->captureStderr = false;
-        if (h->load() != 1) std::abort();
-        h->tick();
+        sim::Host* h = g_host = sim::loadedBenchHost();
         h->project().cursor = 3600.0;
         h->runAction("VX_GoToTimecode");
         h->runAction("VX_SpotToTimecode");
