@@ -48,8 +48,6 @@ void healAllItems() {}
 void pasteAtEditCursor() {}
 void removeEmptySpace() {}
 void resetItems() {}
-void reverse() {}
-void reverseFadesWithItem() {}
 void splitAtEditCursor() {}
 void toggleLock() {}
 void toggleLoop() {}

@@ -71,6 +71,7 @@ struct Take {
     double playRate = 1.0;  // D_PLAYRATE
     double pitch = 0.0;     // D_PITCH
     double startOffs = 0.0; // D_STARTOFFS
+    bool reversed = false;  // played backwards (command 41051 flips it)
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
