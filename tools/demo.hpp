@@ -23,6 +23,7 @@ void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
+void razorReverse(sim::Host& host);
 void timecodeWindows(sim::Host& host);
 
 } // namespace demo

@@ -5,8 +5,11 @@ namespace demo {
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
-        {"Extensions menu", &extensionsMenu},   {"Editing", &editing},
-        {"Timecode windows", &timecodeWindows}, {"Pro Tools bridge", &protoolsBridge},
+        {"Extensions menu", &extensionsMenu},
+        {"Editing", &editing},
+        {"Razor split and positional reverse", &razorReverse},
+        {"Timecode windows", &timecodeWindows},
+        {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},
     };
     return all;
