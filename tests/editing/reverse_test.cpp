@@ -195,6 +195,30 @@ TEST_F(Reverse, SelectedItemsOnSeveralTracksShareOneSpan) {
     EXPECT_EQ(c.position, 2.0);
 }
 
+TEST_F(Reverse, ReversingTheSelectedItemsTwiceRestoresThem) {
+    sim::Track& t = addTrack("T");
+    sim::Item& a = item(t, 1, 1, "a", true);
+    sim::Item& b = item(t, 2.5, 3, "b", true);
+    a.fadeIn = 0.1;
+    a.fadeOutAuto = 0.05;
+    b.fadeOut = 0.7;
+    b.fadeInShape = 3;
+    host.runAction("VX_REVERSE");
+    EXPECT_NE(a.position, 1.0);
+    host.runAction("VX_REVERSE");
+    SCOPED_TRACE(view());
+    EXPECT_EQ(a.position, 1.0);
+    EXPECT_EQ(b.position, 2.5);
+    EXPECT_EQ(a.fadeIn, 0.1);
+    EXPECT_EQ(a.fadeOutAuto, 0.05);
+    EXPECT_EQ(a.fadeInAuto, -1.0);
+    EXPECT_EQ(b.fadeOut, 0.7);
+    EXPECT_EQ(b.fadeInShape, 3.0);
+    EXPECT_FALSE(reversed(a));
+    EXPECT_FALSE(reversed(b));
+    EXPECT_EQ(project().undo.size(), 2u);
+}
+
 // ---- Positional reverse over a time selection or a razor-edit area: one item against the
 // range 2-6 s, with fade-in 0.25 s and fade-out 0.5 s. The two ranges give the same parts.
 
