@@ -119,18 +119,6 @@ void startImport() {}
 void startUpdate() {}
 } // namespace modules::protools::import_gui
 
-namespace modules::razor_edits { // module razor_edits
-void addStretchMarkers() {}
-void expandDown() {}
-void expandUp() {}
-void linkItemSelectionToRazor() {}
-void linkRazorToFolders() {}
-void moveDown() {}
-void moveUp() {}
-void selectItemsInRazorEdits() {}
-void splitItemsAtEdges() {}
-} // namespace modules::razor_edits
-
 namespace modules::tracks { // module tracks
 void clearEmptyTracks() {}
 void conformAddTime() {}
