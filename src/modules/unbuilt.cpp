@@ -41,20 +41,8 @@ void addValhallaVintageVerb() {}
 } // namespace modules::fx
 
 namespace modules::items { // module items
-void addStretchMarker() {}
-void cycleChannelsMono() {}
-void cycleChannelsStereo() {}
-void healAllItems() {}
-void pasteAtEditCursor() {}
-void removeEmptySpace() {}
-void resetItems() {}
 void reverse() {}
 void reverseFadesWithItem() {}
-void splitAtEditCursor() {}
-void toggleLock() {}
-void toggleLoop() {}
-void toggleMute() {}
-void toggleStereoChannel() {}
 } // namespace modules::items
 
 namespace modules::navigation { // module navigation
