@@ -2,6 +2,7 @@
 // reverse that also mirrors the items inside a range (the time selection, each razor-edit
 // area, or the span of the selected items), so the whole passage plays backwards.
 #include "modules/items.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 
 #include "reaper/api.hpp"
@@ -52,30 +53,26 @@ void inTimeSelection(double s, double e) {
     reaper::Main_OnCommand(kReverseTakes, 0);
 }
 
-// Only the track's own areas: an envelope lane's area chooses no items, and the same drag
-// over the media lane and an envelope lane must not mirror a part twice. The selection is
-// cleared first so that the take reverse reaches exactly the mirrored parts.
+// Only the track's own areas choose items: an envelope lane's area chooses none, and the same
+// drag over the media lane and an envelope lane must not mirror a part twice. Every
+// overlapping item of an area is chosen before its first split, so each part is acted on
+// once. The selection is cleared first so that the take reverse reaches exactly the mirrored
+// parts.
 void atRazorEdits() {
+    // Room before any change, so a failed allocation fails before anything was split.
+    std::vector<MediaItem*> items;
+    items.reserve(razor_edits::mostItemsOnATrack());
     for (int i = reaper::CountSelectedMediaItems(nullptr) - 1; i >= 0; --i)
         if (MediaItem* item = reaper::GetSelectedMediaItem(nullptr, i))
             reaper::SetMediaItemSelected(item, false);
 
-    std::vector<MediaItem*> overlapping;
     razor_edits::Iterator it{};
     it.advanceToNextTrackWithEdits();
     while (const auto area = it.next()) {
-        if (area->guid[0]) continue;
-        // Every overlapping item is chosen before the first split, so the parts a split adds
-        // are never visited again for this area.
-        overlapping.clear();
-        const int count = reaper::CountTrackMediaItems(area->track);
-        for (int index = 0; index < count; ++index) {
-            MediaItem* item = reaper::GetTrackMediaItem(area->track, index);
-            if (item && razor_edits::itemOverlaps(item, *area)) overlapping.push_back(item);
-        }
+        razor_edits::overlappingItems(*area, items);
         const double s = area->start;
         const double e = area->end;
-        for (MediaItem* item : overlapping) {
+        for (MediaItem* item : items) {
             MediaItem* part = reaper::SplitMediaItem(item, s);
             if (part)
                 reaper::SplitMediaItem(part, e);
@@ -137,14 +134,13 @@ void Item::swapFades(MediaItem* item) {
 void reverseFadesWithItem() {
     const int n = reaper::CountSelectedMediaItems(nullptr);
     if (n == 0) return;
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Reverse Fades with Item");
     for (int i = 0; i < n; ++i) {
         MediaItem* item = reaper::GetSelectedMediaItem(nullptr, i);
         if (!item) break;
         Item::swapFades(item);
     }
     reaper::Main_OnCommand(kReverseTakes, 0);
-    reaper::Undo_EndBlock("Reverse Fades with Item", -1);
 }
 
 // The time-selection and razor cases open no undo block: the host commands they run make
