@@ -1,7 +1,7 @@
-// The positional reverse over razor-edit areas in a large project (500 tracks, 20,000 items,
-// razor areas on 50 tracks: a track-level area and an envelope area each), run as REAPER
-// runs an action. It is set against its floor in the same run: a command hook that makes the
-// very same host calls directly (checked call for call, and by the arrangement it leaves,
+// The razor split and the positional reverse over razor-edit areas in a large project (500 tracks,
+// 20,000 items, razor areas on 50 tracks: a track-level area and an envelope area each), run as
+// REAPER runs an action. Each is set against its floor in the same run: a command hook that makes
+// the very same host calls directly (checked call for call, and by the arrangement it leaves,
 // before timing), so the ratio is the plug-in's own cost over the host work it must do.
 // Every iteration starts from the same arrangement; rebuilding it is not timed.
 #include "arrangement.hpp"
@@ -44,6 +44,8 @@ struct Fns {
     reaper::fn::GetMediaItemInfo_Value getValue;
     reaper::fn::SetMediaItemInfo_Value setValue;
     reaper::fn::SplitMediaItem split;
+    reaper::fn::Undo_BeginBlock undoBegin;
+    reaper::fn::Undo_EndBlock undoEnd;
 } g;
 
 // The track-level area of each razor track (the envelope area beside it is skipped by both).
@@ -110,7 +112,9 @@ sim::Host& project() {
              HOST(GetTrackMediaItem),
              HOST(GetMediaItemInfo_Value),
              HOST(SetMediaItemInfo_Value),
-             HOST(SplitMediaItem)};
+             HOST(SplitMediaItem),
+             HOST(Undo_BeginBlock),
+             HOST(Undo_EndBlock)};
         return h;
     }();
     return *host;
@@ -144,7 +148,16 @@ void bareSwapFades(MediaItem* it) {
     set(it, "C_FADEOUTSHAPE", inShape);
 }
 
-void bareReverseArea(MediaTrack* t, double s, double e) {
+// Room for the overlapping items of one area: the item count of every track.
+void bareMostItems() {
+    for (int i = 0;; ++i) {
+        MediaTrack* t = g.getTrack(nullptr, i);
+        if (!t) return;
+        g.countItems(t);
+    }
+}
+
+std::vector<MediaItem*>& bareOverlapping(MediaTrack* t, double s, double e) {
     static std::vector<MediaItem*> overlapping;
     overlapping.clear();
     const int n = g.countItems(t);
@@ -154,7 +167,39 @@ void bareReverseArea(MediaTrack* t, double s, double e) {
         const double q = p + get(it, "D_LENGTH");
         if ((s < q && q <= e) || (s <= p && p < e) || (p <= s && q >= e)) overlapping.push_back(it);
     }
-    for (MediaItem* it : overlapping) {
+    return overlapping;
+}
+
+// Each track and its text once, and `area` for the track-level area of each razor track.
+template <class F> void bareEachArea(F&& area) {
+    size_t next = 0;
+    for (int i = 0;; ++i) {
+        MediaTrack* t = g.getTrack(nullptr, i);
+        if (!t) break;
+        razorText(t);
+        if (next < g_areas.size() && g_areas[next].track == i) {
+            area(t, g_areas[next].s, g_areas[next].e);
+            ++next;
+        }
+    }
+}
+
+void bareSplit() {
+    // presence: the first track has areas
+    razorText(g.getTrack(nullptr, 0));
+    g.undoBegin();
+    bareMostItems();
+    bareEachArea([](MediaTrack* t, double s, double e) {
+        for (MediaItem* it : bareOverlapping(t, s, e)) {
+            MediaItem* right = g.split(it, s);
+            g.split(right ? right : it, e);
+        }
+    });
+    g.undoEnd("Split Items at Razor Edits", -1);
+}
+
+void bareReverseArea(MediaTrack* t, double s, double e) {
+    for (MediaItem* it : bareOverlapping(t, s, e)) {
         MediaItem* part = g.split(it, s);
         if (part)
             g.split(part, e);
@@ -174,19 +219,10 @@ void bareReverse() {
     g.range(nullptr, false, false, &s, &e, false);
     // presence: the first track has areas
     razorText(g.getTrack(nullptr, 0));
+    bareMostItems();
     for (int i = g.countSelected(nullptr) - 1; i >= 0; --i)
         g.setSelected(g.getSelected(nullptr, i), false);
-    // each track and its text once; the areas of the tracks that have them
-    size_t next = 0;
-    for (int i = 0;; ++i) {
-        MediaTrack* t = g.getTrack(nullptr, i);
-        if (!t) break;
-        razorText(t);
-        if (next < g_areas.size() && g_areas[next].track == i) {
-            bareReverseArea(t, g_areas[next].s, g_areas[next].e);
-            ++next;
-        }
-    }
+    bareEachArea(&bareReverseArea);
     g.command(41051, 0);
 }
 
@@ -282,6 +318,20 @@ void BM_FloorReverseAtRazorEdits(benchmark::State& state) {
     timeAction(state, "VX_REVERSE");
 }
 
+void BM_SplitAtRazorEdits(benchmark::State& state) {
+    checkFloor(project(), "VX_RAZORSPLIT", &bareSplit);
+    timeAction(state, "VX_RAZORSPLIT");
+}
+
+void BM_FloorSplitAtRazorEdits(benchmark::State& state) {
+    sim::Host& h = project();
+    checkFloor(h, "VX_RAZORSPLIT", &bareSplit);
+    BareHook bare(h, &bareSplit);
+    timeAction(state, "VX_RAZORSPLIT");
+}
+
+BENCHMARK(BM_SplitAtRazorEdits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorSplitAtRazorEdits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReverseAtRazorEdits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorReverseAtRazorEdits)->Unit(benchmark::kMicrosecond);
 
