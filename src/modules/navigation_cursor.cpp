@@ -51,9 +51,8 @@ void offerItemEdges(MediaTrack* track, Nearest& n) {
     }
 }
 
-// The nearest edge on the selected tracks (on every track when none is selected).
-double nearestEdge(bool right) {
-    const double c = reaper::GetCursorPosition();
+// The nearest edge to c on the selected tracks (on every track when none is selected).
+double nearestEdge(double c, bool right) {
     Nearest n{c, right ? reaper::GetProjectLength(nullptr) : 0.0, right};
     const bool onlySelected = reaper::CountSelectedTracks(nullptr) > 0;
     // Every track with razor edits offers the edges of all tracks' razor edits; they are the
@@ -170,12 +169,12 @@ void moveCursor(double position) {
 
 void moveRightToNextItem() {
     const double c = reaper::GetCursorPosition();
-    const double best = nearestEdge(true);
+    const double best = nearestEdge(c, true);
     if (best > c) moveCursor(best);
 }
 
 void moveLeftToNextItem() {
-    moveCursor(nearestEdge(false));
+    moveCursor(nearestEdge(reaper::GetCursorPosition(), false));
 }
 
 void moveRightAndAddRazor() {
