@@ -140,6 +140,11 @@ void nearestPoint(bool right) {
     if (!envelope) return;
     const double c = reaper::GetCursorPosition();
     Nearest n{c, right ? reaper::GetProjectLength(nullptr) : 0.0, right};
+    // A take envelope's points count from its item's start; the cursor goes to project time.
+    double offset = 0.0;
+    if (MediaItem_Take* take = reaper::Envelope_GetParentTake(envelope, nullptr, nullptr))
+        if (MediaItem* item = reaper::GetMediaItemTake_Item(take))
+            offset = reaper::GetMediaItemInfo_Value(item, "D_POSITION");
     const int lists = reaper::CountAutomationItems(envelope);
     // List -1 is the envelope's own points, 0 to lists - 1 its automation items'.
     for (int list = -1; list < lists; ++list) {
@@ -148,7 +153,7 @@ void nearestPoint(bool right) {
             double time = 0.0;
             if (reaper::GetEnvelopePointEx(envelope, list, j, &time, nullptr, nullptr, nullptr,
                                            nullptr))
-                n.offer(time);
+                n.offer(offset + time);
         }
     }
     moveCursor(n.best);

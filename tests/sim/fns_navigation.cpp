@@ -1,5 +1,5 @@
-// Host functions the navigation actions need: the project length, control-surface scrolling
-// and a track's visibility in the track panel.
+// Host functions the navigation actions need: the project length, control-surface scrolling,
+// a track's visibility in the track panel and a take's item.
 //
 // Host choices: the project length is the end of the last item (0 without items); a track is
 // hidden in the track panel when its "B_SHOWINTCP" is 0 or when an enclosing folder is fully
@@ -42,9 +42,15 @@ bool IsTrackVisible(MediaTrack* track, bool mixer) {
     return true;
 }
 
+MediaItem* GetMediaItemTake_Item(MediaItem_Take* take) {
+    SIM_ENTER(t, tk, take, nullptr);
+    return t->item ? t->item->handle() : nullptr;
+}
+
 } // namespace
 
 void registerNavigation(Host& h) {
+    SIM_REGISTER(h, GetMediaItemTake_Item);
     SIM_REGISTER(h, GetProjectLength);
     SIM_REGISTER(h, CSurf_OnScroll);
     SIM_REGISTER(h, IsTrackVisible);
