@@ -275,5 +275,7 @@ void registerTimecode(Host& h);
 void registerMedia(Host& h);              // sources from real audio files, track FX, colours
 void registerNavigation(Host& h);         // project length, scrolling, track visibility
 void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
+void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 
 } // namespace sim
