@@ -3,6 +3,7 @@
 #include "modules/navigation.hpp"
 
 #include "hook.hpp"
+#include "modules/kit/host_int.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
@@ -21,16 +22,10 @@ constexpr int kZoomOut = 1011;
 constexpr int kFullyCollapsed = 2;
 constexpr int kNormal = 0;
 
-// A track number as REAPER keeps it: the double truncated; one no int holds reads as INT_MIN,
-// which no test below matches.
-int asInt(double v) {
-    if (!(v > static_cast<double>(INT_MIN) - 1.0 && v < static_cast<double>(INT_MAX) + 1.0))
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
+// A track value as REAPER keeps it, truncated; one no int holds reads as INT_MIN, which no
+// test below matches.
 int trackInt(MediaTrack* track, const char* name) {
-    return asInt(reaper::GetMediaTrackInfo_Value(track, name));
+    return kit::truncatedInt(reaper::GetMediaTrackInfo_Value(track, name)).value_or(INT_MIN);
 }
 
 // The zoom's centre while stopped: the time selection's start, the first razor edit's start,
@@ -52,6 +47,7 @@ std::optional<double> zoomCentre() {
             const double p = reaper::GetMediaItemInfo_Value(item, "D_POSITION");
             if (p < earliest) earliest = p;
         }
+        if (earliest == DBL_MAX) return std::nullopt; // the count said more than the walk found
         return earliest;
     }
     return std::nullopt;

@@ -230,6 +230,18 @@ TEST_F(Navigation, TabMovesTheCursorOnlyWhenThereIsSomewhereToGo) {
     EXPECT_THAT(callsTo("SetEditCurPos"), ElementsAre("1, true, true"));
 }
 
+TEST_F(Navigation, TabWhilePlayingTakesPlaybackAlong) {
+    addTrack("A").addItem(2, 3);
+    project().playState = 1;
+    project().playPosition = 0.5;
+    project().cursor = 0.5;
+    host.runAction("VX_TABRIGHT");
+    EXPECT_EQ(project().cursor, 2);
+    EXPECT_EQ(project().playPosition, 2);
+    host.runAction("VX_TABLEFT");
+    EXPECT_EQ(project().playPosition, 0);
+}
+
 // The three TAB options keep their check marks only: fades stay candidates, no transient is
 // looked for, and Shift-TAB still moves the cursor.
 TEST_F(Navigation, TheTabOptionsChangeNothing) {
@@ -395,6 +407,17 @@ TEST_F(ShiftTab, NowhereToGoAddsNoAreaButStillClears) {
     host.runAction("VX_SHIFTTABRIGHT");
     EXPECT_EQ(*a->razor, ""); // start not below end: nothing added
     EXPECT_EQ(project().cursor, 2);
+}
+
+TEST_F(ShiftTab, UnreadableRazorTextIsClearedAndTheCursorIsTheAnchor) {
+    a->selected = true;
+    a->addItem(4, 1);
+    c->setRazor("one two \"\" 0 1");
+    project().cursor = 1;
+    host.runAction("VX_SHIFTTABRIGHT");
+    EXPECT_EQ(*c->razor, "");
+    EXPECT_EQ(*a->razor, area(1, 4)) << view();
+    EXPECT_THAT(callsTo("SetEditCurPos"), ElementsAre("4, true, true"));
 }
 
 TEST_F(ShiftTab, ALeftStepBeforeZeroIsClampedToZero) {
