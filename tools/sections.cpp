@@ -8,6 +8,7 @@ const std::vector<Section>& sections() {
         {"Extensions menu", &extensionsMenu},
         {"Editing", &editing},
         {"Razor split and positional reverse", &razorReverse},
+        {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows},
         {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},

@@ -39,6 +39,7 @@ void registerReverseCommands(Host& h); // commands_reverse.cpp
 void registerCommands(Host& h) {
     registerReverseCommands(h);
     registerItemCommands(h);
+    registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);
@@ -126,6 +127,7 @@ void registerCommands(Host& h) {
             s = std::min(s, it->position);
         p.moveCursor(s);
     };
+    registerNavigationCommands(h);
 }
 
 } // namespace sim
