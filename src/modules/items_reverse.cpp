@@ -2,6 +2,7 @@
 // reverse that also mirrors the items inside a range (the time selection, each razor-edit
 // area, or the span of the selected items), so the whole passage plays backwards.
 #include "modules/items.hpp"
+#include "modules/kit/host_int.hpp"
 #include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 
@@ -125,8 +126,9 @@ void Item::swapFades(MediaItem* item) {
     set(item, "D_FADEINDIR", outDir);
     set(item, "D_FADEOUTDIR", inDir);
 
-    const int inShape = static_cast<int>(get(item, "C_FADEINSHAPE"));
-    const int outShape = static_cast<int>(get(item, "C_FADEOUTSHAPE"));
+    // Shapes are small whole numbers; one no int can hold is written as the first shape.
+    const int inShape = kit::truncatedInt(get(item, "C_FADEINSHAPE")).value_or(0);
+    const int outShape = kit::truncatedInt(get(item, "C_FADEOUTSHAPE")).value_or(0);
     set(item, "C_FADEINSHAPE", outShape);
     set(item, "C_FADEOUTSHAPE", inShape);
 }

@@ -58,6 +58,9 @@ const SwapCase kSwapCases[] = {
     {"NegativeLengthsBecomeZero", {-0.2, 0.3, -0.5, 0.1, 0, 0, 0, 0}, {0.3, 0, 0.1, 0, 0, 0, 0, 0}},
     {"CurvatureIsNotClamped", {0, 0, -1, -1, 3, -7, 0, 0}, {0, 0, -1, -1, -7, 3, 0, 0}},
     {"ShapesAreWrittenAsWholeNumbers", {0, 0, -1, -1, 0, 0, 2.9, 1.2}, {0, 0, -1, -1, 0, 0, 1, 2}},
+    {"AShapeNoIntHoldsIsWrittenAsTheFirstShape",
+     {0, 0, -1, -1, 0, 0, 1e300, 3},
+     {0, 0, -1, -1, 0, 0, 3, 0}},
 };
 
 class SwapFades : public Reverse, public ::testing::WithParamInterface<SwapCase> {};
