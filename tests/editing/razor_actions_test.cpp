@@ -2,6 +2,7 @@
 // links, through the built plug-in.
 #include "case_name.hpp"
 #include "editing.hpp"
+#include "reaper/api.hpp"
 
 #include <gmock/gmock.h>
 
@@ -255,6 +256,28 @@ TEST_F(Razor, SplitActsOnEveryTrackWithAreasAndOnLockedItems) {
     EXPECT_THAT(spans(*t[2]), ElementsAre(Pair(0, 4)));
     // Each split position is asked once for the item it falls in, never for a part twice.
     EXPECT_EQ(callsTo("SplitMediaItem").size(), 4u);
+}
+
+std::vector<std::pair<MediaItem*, double>> g_splitsAsked;
+
+TEST_F(Razor, SplitWhereTheHostSplitsNothingAsksOncePerEdge) {
+    // A host whose splits all yield null: the end is asked of the item itself, once.
+    host.impls["SplitMediaItem"] = reinterpret_cast<void*>(
+        static_cast<reaper::fn::SplitMediaItem>([](MediaItem* item, double pos) -> MediaItem* {
+            g_splitsAsked.emplace_back(item, pos);
+            return nullptr;
+        }));
+    freshHost();
+    g_splitsAsked.clear();
+    auto t = tracks(1);
+    sim::Item& a = t[0]->addItem(0, 10);
+    sim::Item& b = t[0]->addItem(12, 2);
+    t[0]->setRazor("2 4 \"\" 0 1,11 13 \"\" 0 1");
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(g_splitsAsked, ElementsAre(Pair(a.handle(), 2), Pair(a.handle(), 4),
+                                           Pair(b.handle(), 11), Pair(b.handle(), 13)));
+    EXPECT_THAT(spans(*t[0]), ElementsAre(Pair(0, 10), Pair(12, 2)));
+    EXPECT_EQ(onlyUndo().name, "Split Items at Razor Edits");
 }
 
 TEST_F(Razor, SplitKeepsTheEnvelopeAreasAndTheSelection) {
