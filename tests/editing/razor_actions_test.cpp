@@ -562,3 +562,24 @@ INSTANTIATE_TEST_SUITE_P(CountModes, RazorLinks,
                          });
 
 } // namespace
+
+namespace {
+
+TEST_F(Razor, AreasPastTheFirstFiveThousandBytesStillAct) {
+    auto t = tracks(1);
+    sim::Item& it = t[0]->addItem(100, 10);
+    it.addTake();
+    std::string text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += "0." + std::to_string(i) + " 0." + std::to_string(i) + "5 \"{ENV}\" 0 1,";
+    text += "102 104 \"\" 0 1";
+    t[0]->setRazor(text);
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(spans(*t[0]), ElementsAre(Pair(100, 2), Pair(102, 2), Pair(104, 6)));
+    project().undo.clear();
+    host.runAction("VX_RAZORSELECT");
+    for (const auto& item : t[0]->items)
+        EXPECT_EQ(item->selected, item->position == 102) << item->position;
+}
+
+} // namespace
