@@ -393,6 +393,15 @@ class RazorLinks : public Razor, public ::testing::WithParamInterface<sim::Count
         ASSERT_EQ(host.toggleState(id), 1);
         clearLogs();
     }
+    // The very next tick reads the change count and does nothing else: the routine's own
+    // changes did not wake it.
+    void quietNextTick() {
+        clearLogs();
+        host.tick();
+        std::vector<std::string> want(static_cast<size_t>(host.timers.size()),
+                                      "GetProjectStateChangeCount");
+        EXPECT_EQ(host.callNames(), want);
+    }
     // Ticks until a tick reads only the change count; fails past a few.
     void settle() {
         for (int i = 0; i < 6; ++i) {
@@ -427,7 +436,7 @@ TEST_P(RazorLinks, FolderParentsAreasGoToItsChildren) {
                 ElementsAre("1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1", "1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1",
                             "1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1", "5 6 \"\" 0 1"));
     EXPECT_THAT(project().undo, IsEmpty());
-    settle();
+    quietNextTick();
 }
 
 TEST_P(RazorLinks, NestedFoldersHandTheOuterAreasOn) {
@@ -485,7 +494,7 @@ TEST_P(RazorLinks, ItemSelectionFollowsTheAreasAfterAChange) {
     EXPECT_TRUE(a.selected);
     EXPECT_FALSE(b.selected);
     EXPECT_THAT(project().undo, IsEmpty());
-    settle();
+    quietNextTick();
 
     // Areas that differ from the selection without a change of the count: nothing happens.
     t[0]->razor = std::make_unique<std::string>("");
