@@ -74,11 +74,13 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;                     // I_CHANMODE
-    double playRate = 1.0;                     // D_PLAYRATE
-    double pitch = 0.0;                        // D_PITCH
-    double startOffs = 0.0;                    // D_STARTOFFS
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
+    double chanMode = 0.0;  // I_CHANMODE
+    double playRate = 1.0;  // D_PLAYRATE
+    double pitch = 0.0;     // D_PITCH
+    double startOffs = 0.0; // D_STARTOFFS
+
+    // By position (stretch_markers.hpp).
+    std::vector<StretchMarker> stretchMarkers;
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
