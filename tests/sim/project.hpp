@@ -31,6 +31,7 @@
 // - the master track's "P_NAME" reads empty.
 #pragma once
 #include "clipboard.hpp"
+#include "envelopes.hpp"
 #include "reaper/types.hpp"
 
 #include <cstring>
@@ -74,10 +75,12 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;  // I_CHANMODE
-    double playRate = 1.0;  // D_PLAYRATE
-    double pitch = 0.0;     // D_PITCH
-    double startOffs = 0.0; // D_STARTOFFS
+    double chanMode = 0.0;       // I_CHANMODE
+    double playRate = 1.0;       // D_PLAYRATE
+    double pitch = 0.0;          // D_PITCH
+    double startOffs = 0.0;      // D_STARTOFFS
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
 
     // By position (stretch_markers.hpp).
     std::vector<StretchMarker> stretchMarkers;
@@ -139,6 +142,7 @@ struct Track {
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
 
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
@@ -216,6 +220,7 @@ struct View {
     int top = 0;
     double start = 0.0;
     double pixelsPerSecond = 100.0;
+    int width = 1000; // the arrange's width in pixels (arrange_view.hpp: its end, zoom, scroll)
 };
 
 struct UserInputsAnswer {
@@ -230,7 +235,7 @@ struct UserInputsCall {
     int size;
 };
 
-enum class Kind { Project, Track, Item, Take, Source };
+enum class Kind { Project, Track, Item, Take, Source, Envelope };
 
 // How selection and edit-cursor changes raise the state change count (see the note above).
 enum class CountMode { Net, EveryChange };
@@ -260,7 +265,10 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
-    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
+    // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
+    bool collapsedChildrenVisible = false;
+    EnvelopeWorld envelopes; // envelopes.hpp
+    Clipboard clipboard;     // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
