@@ -613,3 +613,22 @@ TEST_F(Razor, AreasOnAFolderAndItsChildrenActOnEachTracksOwnItems) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Razor, MovesCarryTextsOfAnyLengthWhole) {
+    auto t = tracks(2);
+    std::string big;
+    for (int i = 0; big.size() < 20000; ++i)
+        big += (big.empty() ? "" : ",") + std::to_string(i) + " " + std::to_string(i + 1) +
+               " \"\" 0 1";
+    t[1]->setRazor(big);
+    host.runAction("VX_RAZORUPONETRACK");
+    EXPECT_TRUE(*t[0]->razor == big) << t[0]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[1]->razor, "");
+    host.runAction("VX_RAZORDOWNONETRACK");
+    EXPECT_TRUE(*t[1]->razor == big) << t[1]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[0]->razor, "");
+}
+
+} // namespace
