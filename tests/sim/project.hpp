@@ -30,7 +30,9 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "fx_chain.hpp"
 #include "reaper/types.hpp"
+#include "tabs.hpp"
 
 #include <cstring>
 #include <deque>
@@ -67,10 +69,11 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;  // I_CHANMODE
-    double playRate = 1.0;  // D_PLAYRATE
-    double pitch = 0.0;     // D_PITCH
-    double startOffs = 0.0; // D_STARTOFFS
+    double chanMode = 0.0;       // I_CHANMODE
+    double playRate = 1.0;       // D_PLAYRATE
+    double pitch = 0.0;          // D_PITCH
+    double startOffs = 0.0;      // D_STARTOFFS
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -168,6 +171,7 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
+    TabState tab; // its file, play rate and peak gain (tabs.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -260,6 +264,9 @@ struct Model {
     };
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
+    std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
+    int cursorContext = 1; // GetCursorContext2: 0 track panel, 1 items, 2 envelopes
+    Tabs tabs;             // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
