@@ -15,7 +15,9 @@ bool saveTab(Model& m, Project& p) {
             h.fail("a tab that was never saved was saved, but the test set no Tabs::saveFolder");
             return false;
         }
-        p.tab.path = m.tabs.saveFolder + "/untitled-" + std::to_string(++m.tabs.untitled) + ".RPP";
+        const std::string& folder = m.tabs.saveFolder;
+        p.tab.path = folder + (folder.back() == '/' ? "" : "/") + "untitled-" +
+                     std::to_string(++m.tabs.untitled) + ".RPP";
     }
     std::ofstream out(p.tab.path, std::ios::trunc);
     out << "<REAPER_PROJECT\n";
