@@ -111,7 +111,7 @@ class FxPlacement : public Fx, public ::testing::WithParamInterface<PlaceCase> {
 
 TEST_P(FxPlacement, PutsTheFxWhereItBelongs) {
     const PlaceCase& c = GetParam();
-    host.model->cursorContext = c.context;
+    host.model->envelopes.cursorContext = c.context;
     sim::Track& t = addTrack("T");
     sim::Item& item = t.addItem(0, 1);
     sim::Take& take = item.addTake("take");
@@ -154,7 +154,7 @@ TEST_F(Fx, EachDeveloperActionAddsItsOwnFx) {
         {"VX_add6060", "AU: 6060"},
         {"VX_addSatin", "CLAP: Satin"},
     };
-    host.model->cursorContext = 0;
+    host.model->envelopes.cursorContext = 0;
     sim::Track& t = addTrack("T");
     t.selected = true;
     std::vector<std::string> want;
@@ -181,14 +181,15 @@ TEST_F(Fx, EverySelectedTakeOrTrackButNoOther) {
     sim::Take& takeC = onC.addTake();
     twoTakes.selected = noTake.selected = onC.selected = true;
 
-    host.runAction("VX_addMComb"); // the items had the focus
+    host.model->envelopes.cursorContext = 1;
+    host.runAction("VX_addMComb");
     EXPECT_THAT(twoTakes.takes[0]->fx, IsEmpty());
     EXPECT_THAT(second.fx, ElementsAre("VST: MCombMB")) << "the active take";
     EXPECT_THAT(takeC.fx, ElementsAre("VST: MCombMB"));
     EXPECT_THAT(unselected.takes[0]->fx, IsEmpty());
     EXPECT_EQ(host.model->fxWindows.size(), 2u);
 
-    host.model->cursorContext = 0;
+    host.model->envelopes.cursorContext = 0;
     a.selected = c.selected = true;
     host.runAction("VX_addMComb");
     EXPECT_THAT(a.fx, ElementsAre("VST: MCombMB"));
@@ -216,7 +217,7 @@ TEST_F(Fx, NothingSelectedOrNotInstalledStillMakesTheUndoPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         project().undo.clear();
-        host.model->cursorContext = c.context;
+        host.model->envelopes.cursorContext = c.context;
         t.selected = item.selected = c.select;
         host.runAction("VX_addTREMOLATOR");
         EXPECT_THAT(t.fx, IsEmpty());
@@ -235,14 +236,14 @@ class FxWithout : public Fx, public ::testing::WithParamInterface<const char*> {
 };
 
 TEST_P(FxWithout, DoesNothingAtAll) {
-    host.model->cursorContext = 1;
+    host.model->envelopes.cursorContext = 1;
     sim::Track& t = addTrack("T");
     t.selected = true;
     sim::Item& item = t.addItem(0, 1);
     sim::Take& take = item.addTake();
     item.selected = true;
     for (int context : {0, 1}) {
-        host.model->cursorContext = context;
+        host.model->envelopes.cursorContext = context;
         host.runAction("VX_addTREMOLATOR");
     }
     EXPECT_THAT(t.fx, IsEmpty());

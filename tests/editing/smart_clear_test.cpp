@@ -1,15 +1,10 @@
 // The Escape-key style smart clear through the built plug-in: which one clear it makes.
-//
-// Track envelopes come from a small stand-in here (each envelope a state chunk text, or one
-// that cannot be read), serving the envelope functions the action walks with.
 #include "case_name.hpp"
 #include "editing.hpp"
-#include "reaper/api.hpp"
+#include "envelopes.hpp"
+#include "fns.hpp"
 
-#include <cstring>
-#include <functional>
 #include <gmock/gmock.h>
-#include <map>
 #include <optional>
 
 namespace {
@@ -19,56 +14,28 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// Envelope chunks per track; nullopt is a chunk the host fails to give.
-struct Envelopes {
-    static inline std::map<MediaTrack*, std::vector<std::optional<std::string>>> chunks;
-    static inline std::vector<std::string> read; // chunks handed out, in order
-
-    static std::optional<std::string>* of(TrackEnvelope* env) {
-        return reinterpret_cast<std::optional<std::string>*>(env);
-    }
-    static int count(MediaTrack* track) {
-        auto it = chunks.find(track);
-        return it == chunks.end() ? 0 : static_cast<int>(it->second.size());
-    }
-    static TrackEnvelope* get(MediaTrack* track, int index) {
-        auto it = chunks.find(track);
-        if (it == chunks.end() || index < 0 || index >= static_cast<int>(it->second.size()))
-            return nullptr;
-        return reinterpret_cast<TrackEnvelope*>(&it->second[static_cast<size_t>(index)]);
-    }
-    // As REAPER's host is held to: a chunk that does not fit is not written.
-    static bool chunk(TrackEnvelope* env, char* buf, int size, bool) {
-        const auto& c = *of(env);
-        if (!c || c->size() + 1 > static_cast<size_t>(size)) return false;
-        std::memcpy(buf, c->c_str(), c->size() + 1);
-        read.push_back(*c);
-        return true;
-    }
-    static bool setChunk(TrackEnvelope* env, const char* text, bool) {
-        *of(env) = text;
-        return true;
-    }
+// One track envelope: shown or not, a chunk the host fails to give, or a chunk text of its own.
+struct Env {
+    bool visible = true;
+    bool unreadable = false;
+    std::optional<std::string> text = std::nullopt;
 };
 
-class SmartClear : public Editing {
-  protected:
-    void SetUp() override {
-        Envelopes::chunks.clear();
-        Envelopes::read.clear();
-        host.impls["CountTrackEnvelopes"] = reinterpret_cast<void*>(
-            static_cast<reaper::fn::CountTrackEnvelopes>(&Envelopes::count));
-        host.impls["GetTrackEnvelope"] =
-            reinterpret_cast<void*>(static_cast<reaper::fn::GetTrackEnvelope>(&Envelopes::get));
-        host.impls["GetEnvelopeStateChunk"] = reinterpret_cast<void*>(
-            static_cast<reaper::fn::GetEnvelopeStateChunk>(&Envelopes::chunk));
-        host.impls["SetEnvelopeStateChunk"] = reinterpret_cast<void*>(
-            static_cast<reaper::fn::SetEnvelopeStateChunk>(&Envelopes::setChunk));
-        Editing::SetUp();
-    }
-};
+const char* const kNames[] = {"Volume", "Pan", "Mute"};
 
-std::string envelopeChunk(const char* vis) {
+std::vector<sim::Envelope*> addEnvelopes(sim::Track& t, const std::vector<Env>& envs) {
+    std::vector<sim::Envelope*> out;
+    for (size_t i = 0; i < envs.size(); ++i) {
+        sim::Envelope& e = sim::trackEnvelope(t, kNames[i]);
+        e.visible = envs[i].visible;
+        e.chunkReadFails = envs[i].unreadable;
+        e.chunkText = envs[i].text;
+        out.push_back(&e);
+    }
+    return out;
+}
+
+std::string chunkWithVis(const char* vis) {
     return std::string("<VOLENV2\nEGUID {0}\nACT 1 -1\nVIS ") + vis +
            "\nLANEHEIGHT 0 0\nARM 0\nDEFSHAPE 0 -1 -1\nPT 0 1 0\n>\n";
 }
@@ -78,7 +45,7 @@ struct State {
     bool timeSelection = false;
     bool razor = false;
     bool selectedItem = false;
-    std::vector<std::optional<std::string>> envelopes; // on the first track
+    std::vector<Env> envelopes; // on the first track
 };
 
 struct ClearCase {
@@ -93,23 +60,28 @@ const ClearCase kCases[] = {
     {"TimeSelectionBeforeSelectedItems", {0, true, false, true, {}}, {42372, 40020}},
     {"TimeSelectionBeforeRazorEdits", {0, true, true, false, {}}, {42372, 40020}},
     {"RazorEditsBeforeSelectedItems", {0, false, true, true, {}}, {42372, 42406}},
-    {"SelectedItems", {0, false, false, true, {envelopeChunk("1 1 1")}}, {42372, 40289}},
+    {"SelectedItems", {0, false, false, true, {Env{}}}, {42372, 40289}},
     {"NothingApplies", {}, {42372, 40279}},
-    {"VisibleEnvelopeIsHidden", {0, false, false, false, {envelopeChunk("1 1 1")}}, {42372}},
-    {"HiddenEnvelopeFallsBack", {0, false, false, false, {envelopeChunk("0 1 1")}}, {42372, 40279}},
+    {"VisibleEnvelopeIsHidden", {0, false, false, false, {Env{}}}, {42372}},
+    {"HiddenEnvelopeFallsBack", {0, false, false, false, {Env{false}}}, {42372, 40279}},
     {"UnreadableChunkIsSkipped",
-     {0, false, false, false, {std::nullopt, envelopeChunk("1 1 1")}},
+     {0, false, false, false, {Env{true, true}, Env{false}}},
+     {42372, 40279}},
+    {"ChunkAfterAnUnreadableOneCounts",
+     {0, false, false, false, {Env{true, true}, Env{false}, Env{}}},
      {42372}},
     {"OnlyTheFirstVisLineCounts",
-     {0, false, false, false, {envelopeChunk("0 1 1") + "VIS 1 1 1\n"}},
+     {0, false, false, false, {Env{true, false, chunkWithVis("0 1 1") + "VIS 1 1 1\n"}}},
      {42372, 40279}},
     {"VisAtTheVeryEndIsNotVisible",
-     {0, false, false, false, {std::string("ARM 0\nVIS ")}},
+     {0, false, false, false, {Env{true, false, "ARM 0\nVIS "}}},
      {42372, 40279}},
     {"ChunkTooLongForTheBufferIsSkipped",
-     {0, false, false, false, {envelopeChunk("1 1 1") + std::string(70000, 'x')}},
+     {0, false, false, false, {Env{true, false, chunkWithVis("1 1 1") + std::string(70000, 'x')}}},
      {42372, 40279}},
 };
+
+class SmartClear : public Editing {};
 
 class SmartClearCases : public SmartClear, public ::testing::WithParamInterface<ClearCase> {};
 
@@ -123,7 +95,7 @@ TEST_P(SmartClearCases, RunsTheFirstClearThatApplies) {
     item.selected = s.selectedItem;
     if (s.timeSelection) project().timeSelection = {1, 3};
     if (s.razor) b.setRazor("1 2 \"\"");
-    Envelopes::chunks[a.handle()] = s.envelopes;
+    addEnvelopes(a, s.envelopes);
 
     host.runAction("VX_SMARTCLEAR");
 
@@ -132,7 +104,9 @@ TEST_P(SmartClearCases, RunsTheFirstClearThatApplies) {
     const bool ran40020 = run(40020) != nullptr;
     EXPECT_EQ(project().timeSelection.exists(), s.timeSelection && !ran40020);
     EXPECT_EQ(*b.razor != "", s.razor && !run(42406));
-    EXPECT_EQ(item.selected, s.selectedItem) << "40289's effect is the host's";
+    if (!run(40289)) {
+        EXPECT_EQ(item.selected, s.selectedItem) << "the items stay selected";
+    }
     EXPECT_THAT(project().undo, IsEmpty());
     if (run(41679)) {
         EXPECT_EQ(host.builtinToggles[41679], 0);
@@ -157,14 +131,20 @@ TEST_F(SmartClear, EnvelopeSearchWalksTracksInOrderPastUnreadableChunks) {
     sim::Track& a = addTrack("A");
     sim::Track& b = addTrack("B");
     sim::Track& c = addTrack("C");
-    Envelopes::chunks[a.handle()] = {envelopeChunk("0 1 1")};
-    Envelopes::chunks[b.handle()] = {std::nullopt, envelopeChunk("1 1 1"), envelopeChunk("0 1 1")};
-    Envelopes::chunks[c.handle()] = {envelopeChunk("1 1 1")};
+    const auto onA = addEnvelopes(a, {Env{false}});
+    const auto onB = addEnvelopes(b, {Env{true, true}, Env{}, Env{false}});
+    addEnvelopes(c, {Env{}});
     host.runAction("VX_SMARTCLEAR");
     EXPECT_THAT(commands(), ElementsAre(42372));
-    ASSERT_GE(Envelopes::read.size(), 2u);
-    EXPECT_EQ(Envelopes::read[0], envelopeChunk("0 1 1"));
-    EXPECT_EQ(Envelopes::read[1], envelopeChunk("1 1 1"));
+    // The search reads with the 64 KiB buffer; whatever hiding reads comes after.
+    const auto reads = callsTo("GetEnvelopeStateChunk");
+    ASSERT_GE(reads.size(), 3u);
+    auto arg = [](const sim::Envelope* e) {
+        return sim::argsOf(const_cast<sim::Envelope*>(e)->handle(), 65536, false);
+    };
+    EXPECT_EQ(reads[0], arg(onA[0]));
+    EXPECT_EQ(reads[1], arg(onB[0]));
+    EXPECT_EQ(reads[2], arg(onB[1]));
 }
 
 } // namespace

@@ -172,11 +172,11 @@ void TakeFX_SetOpen(MediaItem_Take* take, int fx, bool open) {
     if (Take* t = tk(take, "TakeFX_SetOpen")) setOpen(t, t->fx, fx, open, "TakeFX_SetOpen");
 }
 
-// The focus as REAPER last saw it: the same answer whether or not only a valid one is wanted,
-// as the sim never has an unknown focus.
+// The focus as SetCursorContext or the test last set it (0 track panel, 1 items,
+// 2 envelopes), whether or not only a valid one is wanted.
 int GetCursorContext2(bool want_last_valid) {
     LOG("GetCursorContext2", want_last_valid);
-    return M().cursorContext;
+    return M().envelopes.cursorContext;
 }
 
 int TrackFX_GetCount(MediaTrack* track) {

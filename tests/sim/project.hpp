@@ -30,6 +30,7 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "envelopes.hpp"
 #include "fx_chain.hpp"
 #include "reaper/types.hpp"
 #include "tabs.hpp"
@@ -74,6 +75,7 @@ struct Take {
     double pitch = 0.0;          // D_PITCH
     double startOffs = 0.0;      // D_STARTOFFS
     std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -132,6 +134,7 @@ struct Track {
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
 
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
@@ -224,7 +227,7 @@ struct UserInputsCall {
     int size;
 };
 
-enum class Kind { Project, Track, Item, Take, Source };
+enum class Kind { Project, Track, Item, Take, Source, Envelope };
 
 // How selection and edit-cursor changes raise the state change count (see the note above).
 enum class CountMode { Net, EveryChange };
@@ -254,6 +257,7 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    EnvelopeWorld envelopes; // envelopes.hpp
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -265,8 +269,7 @@ struct Model {
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
     std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
-    int cursorContext = 1; // GetCursorContext2: 0 track panel, 1 items, 2 envelopes
-    Tabs tabs;             // saving and closing tabs (tabs.hpp)
+    Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
