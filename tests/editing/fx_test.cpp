@@ -257,7 +257,7 @@ TEST_P(FxWithout, DoesNothingAtAll) {
 INSTANTIATE_TEST_SUITE_P(Names, FxWithout,
                          ::testing::Values("GetCursorContext2", "TrackFX_AddByName",
                                            "TrackFX_SetOpen", "TakeFX_AddByName", "TakeFX_SetOpen"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return cases::name(info.param); });
 
 // A host that reports ReaSurroundPan at an index no insert position can name.
 class FxHugeIndex : public Fx {

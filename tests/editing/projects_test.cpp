@@ -136,6 +136,7 @@ TEST_F(HalfSpeed, RestartsAtHalfRateOnceAndRestoresTheRateWhenStopped) {
                 ElementsAre("CSurf_OnStop", "CSurf_OnPlay"))
         << "the new rate is set before playback restarts";
     EXPECT_EQ(timers(), before + 1);
+    EXPECT_EQ(lookupsOf("SNM_GetDoubleConfigVar"), 1) << "found at start-up: not asked again";
     ASSERT_EQ(project().undo.size(), 1u);
     EXPECT_EQ(project().undo[0].name, "");
     EXPECT_EQ(project().undo[0].flags, 0);
