@@ -124,6 +124,7 @@ void registerCommands(Host& h) {
             s = std::min(s, it->position);
         p.moveCursor(s);
     };
+    registerNavigationCommands(h);
 }
 
 } // namespace sim

@@ -82,6 +82,7 @@ Host::Host() {
     registerMedia(*this);
     registerFx(*this);
     registerProjects(*this);
+    registerNavigation(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });
