@@ -82,6 +82,8 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    registerFx(*this);
+    registerProjects(*this);
     registerNavigation(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);

@@ -32,7 +32,9 @@
 #pragma once
 #include "clipboard.hpp"
 #include "envelopes.hpp"
+#include "fx_chain.hpp"
 #include "reaper/types.hpp"
+#include "tabs.hpp"
 
 #include <cstring>
 #include <deque>
@@ -75,14 +77,16 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;                     // I_CHANMODE
-    double playRate = 1.0;                     // D_PLAYRATE
-    double pitch = 0.0;                        // D_PITCH
-    double startOffs = 0.0;                    // D_STARTOFFS
-    bool reversed = false;                     // played backwards (41051 flips it)
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
-    std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
-    EnvelopeSet envelopes;                     // envelopes.hpp
+    double chanMode = 0.0;       // I_CHANMODE
+    double playRate = 1.0;       // D_PLAYRATE
+    double pitch = 0.0;          // D_PITCH
+    double startOffs = 0.0;      // D_STARTOFFS
+    bool reversed = false;       // played backwards (41051 flips it)
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
+
+    // By position (stretch_markers.hpp).
+    std::vector<StretchMarker> stretchMarkers;
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -181,6 +185,7 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
+    TabState tab; // its file, play rate and peak gain (tabs.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -264,10 +269,10 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
-    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
+    Clipboard clipboard;     // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -278,6 +283,8 @@ struct Model {
     };
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
+    std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
+    Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
