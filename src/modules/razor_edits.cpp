@@ -226,4 +226,16 @@ bool itemOverlaps(MediaItem* item, const RazorEdit& area) {
     return spansOverlap(p, q, area.start, area.end);
 }
 
+void overlappingItems(MediaTrack* track, double start, double end, std::vector<ItemSpan>& out) {
+    out.clear();
+    const int n = reaper::CountTrackMediaItems(track);
+    for (int i = 0; i < n; ++i) {
+        MediaItem* item = reaper::GetTrackMediaItem(track, i);
+        if (!item) break;
+        const double p = reaper::GetMediaItemInfo_Value(item, "D_POSITION");
+        const double q = p + reaper::GetMediaItemInfo_Value(item, "D_LENGTH");
+        if (spansOverlap(p, q, start, end)) out.push_back({item, p, q});
+    }
+}
+
 } // namespace modules::razor_edits

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace modules::razor_edits {
 
@@ -59,6 +60,18 @@ constexpr bool spansOverlap(double p, double q, double s, double e) {
     return (s < q && q <= e) || (s <= p && p < e) || (p <= s && q >= e);
 }
 bool itemOverlaps(MediaItem* item, const RazorEdit& area);
+
+// An item as it was when collected: its handle and its span.
+struct ItemSpan {
+    MediaItem* item;
+    double start;
+    double end;
+};
+// Collects into out (cleared first) the items of track that overlap [start, end] as
+// spansOverlap says, in the track's order, each with its span as read then. Acting on this
+// list rather than walking the track by index keeps splits and moves from shifting or
+// revisiting what is still to be done; end may be infinite for everything after start.
+void overlappingItems(MediaTrack* track, double start, double end, std::vector<ItemSpan>& out);
 
 // The host's own copy of a track's text (null or "" when it has none).
 const char* trackText(MediaTrack* track);

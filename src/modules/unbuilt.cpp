@@ -130,19 +130,3 @@ void moveUp() {}
 void selectItemsInRazorEdits() {}
 void splitItemsAtEdges() {}
 } // namespace modules::razor_edits
-
-namespace modules::tracks { // module tracks
-void clearEmptyTracks() {}
-void conformAddTime() {}
-void conformAddTimeSelectedOnly() {}
-void conformRemoveTime() {}
-void conformRemoveTimeSelectedOnly() {}
-void cycleHeights() {}
-void decreaseAllHeights() {}
-void decreaseSelectedHeights() {}
-void goToNextTrackKeepingSelection() {}
-void increaseAllHeights() {}
-void increaseSelectedHeights() {}
-void minimizeAllHeights() {}
-void soloSelectedOnly() {}
-} // namespace modules::tracks

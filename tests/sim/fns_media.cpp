@@ -1,5 +1,6 @@
 // Media sources read from real audio files, track FX added by name from the host's
 // catalogue of installed plug-ins, and native colours.
+#include "arrange.hpp"
 #include "audio_file.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
@@ -91,6 +92,7 @@ int ColorToNative(int r, int g, int b) {
 
 void TrackList_AdjustWindows(bool isMinor) {
     LOG("TrackList_AdjustWindows", isMinor);
+    layOutTracks(*M().current);
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {

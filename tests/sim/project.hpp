@@ -118,6 +118,9 @@ struct Track {
     double mute = 0.0;
     double solo = 0.0;
     double heightOverride = 0.0;
+    int shownHeight =
+        -1; // the panel's height as last laid out; -1 follows the override (arrange.hpp)
+    double spacer = 0.0; // I_SPACER: a gap above the panel
     double folderCompact = 0.0;
     double showInTcp = 1.0;
     double nchan = 2.0;
@@ -166,6 +169,8 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
+    Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
