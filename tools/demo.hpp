@@ -24,5 +24,6 @@ void editing(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
 void timecodeWindows(sim::Host& host);
+void tracks(sim::Host& host);
 
 } // namespace demo
