@@ -12,6 +12,7 @@
 #include "project.hpp"
 #include "reaper/api.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -50,40 +51,48 @@ struct Fns {
 
 // ---- the floor: the calls CONFORM must make, in a plain loop
 
-struct Span {
-    MediaItem* item;
-    double p, q;
-};
-std::vector<Span> g_spans;
+// Every item is read once to find those that end after s, and those are acted on from the
+// list, so that no split or move shifts what is still to visit.
+std::vector<MediaItem*> g_items;
 
 void collect(MediaTrack* t, double s) {
-    g_spans.clear();
+    g_items.clear();
     const int n = g.countItems(t);
     for (int i = 0; i < n; ++i) {
         MediaItem* it = g.getItem(t, i);
         const double p = g.get(it, "D_POSITION");
         const double q = p + g.get(it, "D_LENGTH");
-        if (q > s || p >= s) g_spans.push_back({it, p, q});
+        if (q > s || p >= s) g_items.push_back(it);
     }
+}
+
+void reserve() {
+    size_t most = 0;
+    for (int i = 0;; ++i) {
+        MediaTrack* t = g.getTrack(nullptr, i);
+        if (!t) break;
+        most = std::max(most, static_cast<size_t>(g.countItems(t)));
+    }
+    g_items.reserve(most);
 }
 
 void bareInsert(MediaTrack* t, double s, double e) {
     collect(t, s);
-    for (const Span& sp : g_spans) {
-        if (g.get(sp.item, "C_LOCK") != 0.0) continue;
-        if (sp.p >= s)
-            g.set(sp.item, "D_POSITION", e + (sp.p - s));
-        else if (MediaItem* r = g.split(sp.item, s))
+    for (MediaItem* it : g_items) {
+        if (g.get(it, "C_LOCK") != 0.0) continue;
+        const double p = g.get(it, "D_POSITION");
+        if (p >= s)
+            g.set(it, "D_POSITION", e + (p - s));
+        else if (MediaItem* r = g.split(it, s))
             g.set(r, "D_POSITION", e);
     }
 }
 
 void bareRemove(MediaTrack* t, double s, double e) {
     collect(t, s);
-    for (const Span& sp : g_spans) {
-        MediaItem* it = sp.item;
-        double p = sp.p;
-        if (sp.q <= s || g.get(it, "C_LOCK") != 0.0) continue;
+    for (MediaItem* it : g_items) {
+        double p = g.get(it, "D_POSITION");
+        if (p + g.get(it, "D_LENGTH") <= s || g.get(it, "C_LOCK") != 0.0) continue;
         if (p < s) {
             MediaItem* inside = g.split(it, s);
             if (!inside) continue;
@@ -106,6 +115,7 @@ void bareRemove(MediaTrack* t, double s, double e) {
 
 void bareConform(bool insert) {
     g.refresh(1);
+    reserve();
     g.begin();
     double s = 0, e = 0;
     g.range(nullptr, false, false, &s, &e, false);

@@ -26,6 +26,11 @@ struct RazorEdit {
     double bottom = 1.0;
     char guid[65] = {}; // empty = track-level area
 
+    // A track-level area covers the track's items; an envelope area covers none.
+    bool trackLevel() const {
+        return guid[0] == '\0';
+    }
+
     // Adds this area in front of the track's areas. Nothing is written when start >= end,
     // when a number is not finite, or when the joined text would not fit.
     void apply() const;
@@ -61,17 +66,15 @@ constexpr bool spansOverlap(double p, double q, double s, double e) {
 }
 bool itemOverlaps(MediaItem* item, const RazorEdit& area);
 
-// An item as it was when collected: its handle and its span.
-struct ItemSpan {
-    MediaItem* item;
-    double start;
-    double end;
-};
-// Collects into out (cleared first) the items of track that overlap [start, end] as
-// spansOverlap says, in the track's order, each with its span as read then. Acting on this
-// list rather than walking the track by index keeps splits and moves from shifting or
-// revisiting what is still to be done; end may be infinite for everything after start.
-void overlappingItems(MediaTrack* track, double start, double end, std::vector<ItemSpan>& out);
+// The items of the area's track that overlap it, in the track's order, collected before the
+// caller changes any of them: a caller that splits or moves them acts on each exactly once,
+// and the parts a split makes are never visited. An envelope area has none. out is cleared
+// first (its capacity kept).
+void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out);
+
+// The largest item count of any track of the current project: room enough for one area's
+// overlapping items before anything is split.
+size_t mostItemsOnATrack();
 
 // The host's own copy of a track's text (null or "" when it has none).
 const char* trackText(MediaTrack* track);

@@ -6,17 +6,12 @@
 #include "reaper/types.hpp"
 
 #include <cstdint>
-#include <optional>
 
 namespace modules::tracks {
 
 inline constexpr int32_t kStepThreshold = 601; // below it heights double or halve
 inline constexpr int32_t kMinimumHeight = 20;
 inline constexpr int32_t kCycleCeiling = 1200;
-
-// A panel height as the host reports it, truncated; none when it is not a number an int
-// holds (never from REAPER, but a conversion of such a double would be undefined).
-std::optional<int32_t> heightFrom(double reported);
 
 // The next height up and down. Growth that would pass the largest int stops there.
 int32_t grownHeight(int32_t h);

@@ -2,6 +2,7 @@
 // selection or over each of a track's own razor areas.
 #include "modules/tracks.hpp"
 
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
@@ -12,37 +13,31 @@
 namespace modules::tracks {
 namespace {
 
-using razor_edits::ItemSpan;
-
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 bool locked(MediaItem* item) {
     return reaper::GetMediaItemInfo_Value(item, "C_LOCK") != 0.0;
 }
 
+double get(MediaItem* item, const char* parm) {
+    return reaper::GetMediaItemInfo_Value(item, parm);
+}
+
 void moveTo(MediaItem* item, double position) {
     reaper::SetMediaItemInfo_Value(item, "D_POSITION", position);
 }
 
-// The items that end after s, collected once per track and reused.
-std::vector<ItemSpan>& itemsAfter(MediaTrack* track, double s) {
-    static std::vector<ItemSpan> items;
-    razor_edits::overlappingItems(track, s, kForever, items);
-    return items;
-}
+// Room for one track's items, reserved before anything changes, so no allocation can fail
+// half-way through an edit.
+std::vector<MediaItem*> g_items;
 
-// Closes the block however conform ends, so an exception never leaves it open.
-struct UndoBlock {
-    const char* name;
-    explicit UndoBlock(const char* n) : name(n) {
-        reaper::Undo_BeginBlock();
-    }
-    ~UndoBlock() {
-        reaper::Undo_EndBlock(name, -1);
-    }
-    UndoBlock(const UndoBlock&) = delete;
-    UndoBlock& operator=(const UndoBlock&) = delete;
-};
+// The items of a track that end after s (and any that start at or after it), collected
+// before one of them is split or moved.
+const std::vector<MediaItem*>& itemsAfter(MediaTrack* track, double s) {
+    razor_edits::RazorEdit from{track, s, kForever};
+    razor_edits::overlappingItems(from, g_items);
+    return g_items;
+}
 
 struct Area {
     MediaTrack* track;
@@ -57,7 +52,7 @@ std::vector<Area> trackAreas() {
     razor_edits::Iterator it{};
     it.advanceToNextTrackWithEdits();
     while (auto area = it.next())
-        if (area->guid[0] == '\0') areas.push_back({area->track, area->start, area->end});
+        if (area->trackLevel()) areas.push_back({area->track, area->start, area->end});
     // The iterator gives a track's areas together; sort within each run of one track.
     for (size_t from = 0; from < areas.size();) {
         size_t to = from + 1;
@@ -75,11 +70,12 @@ std::vector<Area> trackAreas() {
 
 void insertTime(MediaTrack* track, double s, double e) {
     if (!(s < e)) return;
-    for (const ItemSpan& span : itemsAfter(track, s)) {
-        if (locked(span.item)) continue;
-        if (span.start >= s) {
-            moveTo(span.item, e + (span.start - s)); // exactly e for an item that starts at s
-        } else if (MediaItem* right = reaper::SplitMediaItem(span.item, s)) {
+    for (MediaItem* item : itemsAfter(track, s)) {
+        if (locked(item)) continue;
+        const double p = get(item, "D_POSITION");
+        if (p >= s) {
+            moveTo(item, e + (p - s)); // exactly e for an item that starts at s
+        } else if (MediaItem* right = reaper::SplitMediaItem(item, s)) {
             moveTo(right, e);
         }
     }
@@ -87,10 +83,9 @@ void insertTime(MediaTrack* track, double s, double e) {
 
 void Track::removeTime(MediaTrack* track, double s, double e) {
     if (!(s < e)) return;
-    for (const ItemSpan& span : itemsAfter(track, s)) {
-        MediaItem* item = span.item;
-        double p = span.start;
-        if (span.end <= s || locked(item)) continue;
+    for (MediaItem* item : itemsAfter(track, s)) {
+        double p = get(item, "D_POSITION");
+        if (p + get(item, "D_LENGTH") <= s || locked(item)) continue;
         if (p < s) {
             // Keep the part before s; delete the part inside; pull the part after e to s.
             MediaItem* inside = reaper::SplitMediaItem(item, s);
@@ -113,7 +108,8 @@ void Track::removeTime(MediaTrack* track, double s, double e) {
 }
 
 void conform(bool insert, bool selectedOnly) {
-    const UndoBlock undo(insert ? "CONFORM Insert Time" : "CONFORM Remove Time");
+    g_items.reserve(razor_edits::mostItemsOnATrack());
+    const kit::UndoBlock undo(insert ? "CONFORM Insert Time" : "CONFORM Remove Time");
     double s = 0.0;
     double e = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);

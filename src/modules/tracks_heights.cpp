@@ -2,10 +2,10 @@
 // moving to the next track with the selection kept. None but the removal makes an undo point.
 #include "modules/tracks.hpp"
 
+#include "modules/kit/truncate.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -19,8 +19,9 @@ int32_t narrowed(int64_t v) {
     return static_cast<int32_t>(v > kMax ? kMax : v);
 }
 
-std::optional<int32_t> heightOf(MediaTrack* track) {
-    return heightFrom(reaper::GetMediaTrackInfo_Value(track, "I_TCPH"));
+// The panel height, truncated; a value no int holds (never from REAPER) reads as 0.
+int32_t heightOf(MediaTrack* track) {
+    return kit::truncatedInt(reaper::GetMediaTrackInfo_Value(track, "I_TCPH"));
 }
 
 void setHeight(MediaTrack* track, int32_t h) {
@@ -46,16 +47,10 @@ template <class F> void forAll(F&& f) {
 }
 
 void resize(MediaTrack* track, int32_t (*next)(int32_t)) {
-    if (const auto h = heightOf(track)) setHeight(track, next(*h));
+    setHeight(track, next(heightOf(track)));
 }
 
 } // namespace
-
-std::optional<int32_t> heightFrom(double reported) {
-    // Truncation of anything outside an int's range is undefined: such a height is no height.
-    if (!(reported > -2147483649.0 && reported < 2147483648.0)) return std::nullopt;
-    return static_cast<int32_t>(reported);
-}
 
 int32_t grownHeight(int32_t h) {
     if (h < kStepThreshold) return narrowed(int64_t{2} * h);
@@ -100,7 +95,7 @@ void minimizeAllHeights() {
 void cycleHeights() {
     int32_t height = kMinimumHeight;
     if (MediaTrack* first = reaper::GetSelectedTrack(nullptr, 0))
-        if (const auto h = heightOf(first)) height = cycledHeight(*h);
+        height = cycledHeight(heightOf(first));
     forAll([height](MediaTrack* t) {
         setHeight(t, reaper::IsTrackSelected(t) ? height : kMinimumHeight);
     });

@@ -1,8 +1,7 @@
-// The height steps at the ends of the int range, where the host never goes but a conversion
-// or a doubling would be undefined: called directly.
+// The height steps at the ends of the int range, where the host never goes but a doubling
+// would be undefined: called directly.
 #include "modules/tracks.hpp"
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -11,15 +10,6 @@ namespace tracks = modules::tracks;
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-
-TEST(TrackHeightSteps, ReportedHeightsOutsideAnIntAreNone) {
-    EXPECT_EQ(tracks::heightFrom(250.9), 250);
-    EXPECT_EQ(tracks::heightFrom(-3.5), -3);
-    EXPECT_EQ(tracks::heightFrom(2147483647.0), kMax);
-    EXPECT_EQ(tracks::heightFrom(-2147483648.0), std::numeric_limits<int32_t>::min());
-    for (double bad : {2147483648.0, -2147483649.0, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL})
-        EXPECT_FALSE(tracks::heightFrom(bad).has_value()) << bad;
-}
 
 TEST(TrackHeightSteps, GrowthStopsAtTheLargestInt) {
     EXPECT_EQ(tracks::grownHeight(600), 1200);

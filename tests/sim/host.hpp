@@ -271,7 +271,8 @@ void registerTransport(Host& h);     // cursor, time selection, loop, play state
 void registerUndo(Host& h);          // undo blocks, the state change count
 void registerProjectInfo(Host& h);   // config vars, input box, mouse
 void registerCommands(Host& h);      // the built-in commands' effects
-void registerTrackCommands(Host& h); // commands_tracks.cpp
+void registerItemCommands(Host& h);  // splits, heal, resets, stretch markers, paste
+void registerTrackCommands(Host& h); // tracks, heights: commands_tracks.cpp
 void registerTimecode(Host& h);
 void registerMedia(Host& h); // sources from real audio files, track FX, colours
 
