@@ -2,11 +2,12 @@
 // moving to the next track with the selection kept. None but the removal makes an undo point.
 #include "modules/tracks.hpp"
 
-#include "modules/kit/truncate.hpp"
+#include "modules/kit/host_int.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace modules::tracks {
@@ -19,8 +20,9 @@ int32_t narrowed(int64_t v) {
     return static_cast<int32_t>(v > kMax ? kMax : v);
 }
 
-// The panel height, truncated; a value no int holds (never from REAPER) reads as 0.
-int32_t heightOf(MediaTrack* track) {
+// The panel height, truncated; none for a value no int holds (never from REAPER), and such
+// a track is left as it is.
+std::optional<int> heightOf(MediaTrack* track) {
     return kit::truncatedInt(reaper::GetMediaTrackInfo_Value(track, "I_TCPH"));
 }
 
@@ -47,7 +49,7 @@ template <class F> void forAll(F&& f) {
 }
 
 void resize(MediaTrack* track, int32_t (*next)(int32_t)) {
-    setHeight(track, next(heightOf(track)));
+    if (const auto h = heightOf(track)) setHeight(track, next(*h));
 }
 
 } // namespace
@@ -95,7 +97,7 @@ void minimizeAllHeights() {
 void cycleHeights() {
     int32_t height = kMinimumHeight;
     if (MediaTrack* first = reaper::GetSelectedTrack(nullptr, 0))
-        height = cycledHeight(heightOf(first));
+        if (const auto h = heightOf(first)) height = cycledHeight(*h);
     forAll([height](MediaTrack* t) {
         setHeight(t, reaper::IsTrackSelected(t) ? height : kMinimumHeight);
     });

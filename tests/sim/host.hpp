@@ -274,6 +274,10 @@ void registerCommands(Host& h);      // the built-in commands' effects
 void registerItemCommands(Host& h);  // splits, heal, resets, stretch markers, paste
 void registerTrackCommands(Host& h); // tracks, heights: commands_tracks.cpp
 void registerTimecode(Host& h);
-void registerMedia(Host& h); // sources from real audio files, track FX, colours
+void registerMedia(Host& h);              // sources from real audio files, track FX, colours
+void registerNavigation(Host& h);         // project length, scrolling, track visibility
+void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
+void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 
 } // namespace sim
