@@ -258,6 +258,7 @@ TEST_F(TrackScopes, NextTrackMovesOnFromTheLastSelectedTrack) {
     EXPECT_THAT(commands(), ElementsAre(40287));
     const sim::CommandRun* r = run(40287);
     ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->flag, 0);
     EXPECT_THAT(r->selectedTracks, ElementsAre(t[1]->handle(), t[3]->handle()))
         << "the selection is as it was when the host moves";
     EXPECT_EQ(project().lastTouched, t[3]) << "the host moves from the last of them";
