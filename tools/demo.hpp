@@ -26,5 +26,6 @@ void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
 void razorReverse(sim::Host& host);
 void timecodeWindows(sim::Host& host);
+void tracks(sim::Host& host);
 
 } // namespace demo

@@ -8,6 +8,7 @@ const std::vector<Section>& sections() {
         {"Extensions menu", &extensionsMenu},
         {"Editing", &editing},
         {"Razor split and positional reverse", &razorReverse},
+        {"Tracks: CONFORM", &tracks},
         {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows},
         {"Pro Tools bridge", &protoolsBridge},

@@ -34,12 +34,12 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
-void registerItemCommands(Host& h);    // commands_items.cpp
 void registerReverseCommands(Host& h); // commands_reverse.cpp
 
 void registerCommands(Host& h) {
-    registerItemCommands(h);
     registerProjectCommands(h);
+    registerItemCommands(h);
+    registerTrackCommands(h);
     registerReverseCommands(h);
     registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
