@@ -75,23 +75,6 @@ void smartZoomMouseRev() {}
 void smartZoomOut() {}
 } // namespace modules::navigation
 
-namespace modules::nudge { // module nudge
-void decreaseBothFades() {}
-void decreaseFadeIn() {}
-void decreaseFadeOut() {}
-void gridNudgeLeft() {}
-void gridNudgeRight() {}
-void increaseBothFades() {}
-void increaseFadeIn() {}
-void increaseFadeOut() {}
-void nudgeFadeBothMouse() {}
-void nudgeFadeInMouse() {}
-void nudgeFadeOutMouse() {}
-void nudgeMouse() {}
-void quarterGridNudgeLeft() {}
-void quarterGridNudgeRight() {}
-} // namespace modules::nudge
-
 namespace modules::peaks { // module peaks
 void adjustPeakGainMouse() {}
 void decreasePeakGain() {}

@@ -272,6 +272,8 @@ void registerUndo(Host& h);        // undo blocks, the state change count
 void registerProjectInfo(Host& h); // config vars, input box, mouse
 void registerCommands(Host& h);    // the built-in commands' effects
 void registerTimecode(Host& h);
-void registerMedia(Host& h); // sources from real audio files, track FX, colours
+void registerMedia(Host& h);         // sources from real audio files, track FX, colours
+void registerGrid(Host& h);          // ApplyNudge over the project grid
+void registerNudgeCommands(Host& h); // cut and paste of razor contents, the grid nudge's
 
 } // namespace sim

@@ -30,6 +30,8 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "clipboard.hpp"
+#include "grid.hpp"
 #include "reaper/types.hpp"
 
 #include <cstring>
@@ -166,6 +168,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    Grid grid;                    // what ApplyNudge moves by (grid.hpp)
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
@@ -250,6 +253,7 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    Clipboard clipboard; // what cut and copy left for the paste (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
