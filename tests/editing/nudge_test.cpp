@@ -147,7 +147,6 @@ TEST_F(Nudge, EveryGridActionReadsTheOptionAndRunsTheLastCommandWhenItIsOff) {
         project().undo.clear();
         host.runAction(id);
         EXPECT_THAT(commands(), ElementsAre(41121)) << id;
-        EXPECT_EQ(commands().size(), 1u);
         expectOneUndoPoint("Nudge");
     }
 }
@@ -358,6 +357,20 @@ TEST_F(Nudge, RazorTextWithoutAReadableAreaAndNothingSelectedMovesTheCursor) {
     host.runAction("VX_NUDGELEFT");
     EXPECT_EQ(project().cursor, 5.0) << view();
     EXPECT_THAT(commands(), IsEmpty());
+}
+
+TEST_F(Nudge, RazorEditsComeBeforeTheSelectedItems) {
+    sim::Track& t = addTrack("T");
+    sim::Item& selected = t.addItem(6, 1);
+    selected.selected = true;
+    t.addItem(1, 1);
+    t.setRazor("1 2 \"\" 0 1");
+    clearLogs();
+    host.runAction("VX_NUDGELEFT");
+    EXPECT_THAT(commands(), ElementsAre(40699, 42398)) << view();
+    EXPECT_THAT(callsTo("ApplyNudge"), ElementsAre("null, 2, 6, 2, 1, true, 0"));
+    EXPECT_EQ(selected.position, 6.0);
+    EXPECT_EQ(spans(t), (std::vector<std::pair<double, double>>{{0, 1}, {6, 7}}));
 }
 
 TEST_F(Nudge, RazorCutAndPasteRunInsideTheUndoBlockAndTheRefreshGuard) {
