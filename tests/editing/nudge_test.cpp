@@ -476,20 +476,21 @@ struct StepCase {
 
 const StepCase kStepCases[] = {
     {"ZeroStepTimeSelection", 0, Target::TimeSelection, "VX_NUDGERIGHT", 1},
-    {"ZeroStepRazor", 0, Target::Razor, "VX_NUDGELEFT", 2.5},
+    // After the paste the cursor is at the end of what was pasted.
+    {"ZeroStepRazor", 0, Target::Razor, "VX_NUDGELEFT", 3},
     {"ZeroStepItems", 0, Target::Items, "VX_NUDGERIGHT", 2},
     {"ZeroStepCursor", 0, Target::Cursor, "VX_QNUDGELEFT", 1},
     {"ZeroStepFades", 0, Target::Fades, "VX_NUDGEBOTHFADESplus", 1},
     {"InfiniteStepTimeSelection", kInf, Target::TimeSelection, "VX_NUDGERIGHT", 1},
     // The host's nudge stops the cursor at the project start; the selection stays.
     {"InfiniteStepTimeSelectionLeft", kInf, Target::TimeSelection, "VX_NUDGELEFT", 0},
-    {"InfiniteStepRazor", kInf, Target::Razor, "VX_NUDGERIGHT", 2.5},
+    {"InfiniteStepRazor", kInf, Target::Razor, "VX_NUDGERIGHT", 3},
     {"InfiniteStepItems", kInf, Target::Items, "VX_NUDGERIGHT", 2},
     {"InfiniteStepCursor", kInf, Target::Cursor, "VX_NUDGERIGHT", 1},
     {"InfiniteStepFades", kInf, Target::Fades, "VX_NUDGEBOTHFADESplus", 1},
     {"InfiniteStepFadesDown", kInf, Target::Fades, "VX_NUDGEBOTHFADESminus", 1},
     {"NaNStepTimeSelection", kNaN, Target::TimeSelection, "VX_QNUDGERIGHT", 1},
-    {"NaNStepRazor", kNaN, Target::Razor, "VX_NUDGERIGHT", 2.5},
+    {"NaNStepRazor", kNaN, Target::Razor, "VX_NUDGERIGHT", 3},
     {"NaNStepItems", kNaN, Target::Items, "VX_NUDGELEFT", 2},
     {"NaNStepCursor", kNaN, Target::Cursor, "VX_NUDGEMOUSE", 1},
     {"NaNStepFades", kNaN, Target::Fades, "VX_NUDGEFADEOUTMOUSE", 1},

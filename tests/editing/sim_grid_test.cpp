@@ -90,9 +90,11 @@ TEST_F(SimGrid, TrimBehindItemsHasAStateOffByDefault) {
     EXPECT_EQ(HOST(GetToggleCommandState2)(nullptr, 41117), 0);
 }
 
-TEST_F(SimGrid, CutTakesWhatLiesInTheAreasAndPasteKeepsTheirPlaces) {
+TEST_F(SimGrid, CutTakesWhatLiesInTheAreasFromTheEarliestStart) {
+    sim::Track& none = p().addTrack("no areas");
     sim::Track& a = p().addTrack("A");
     sim::Track& b = p().addTrack("B");
+    none.addItem(2, 2, "untouched");
     sim::Item& long_ = a.addItem(1, 4, "long");
     long_.fadeIn = 0.1;
     long_.fadeOut = 0.2;
@@ -101,8 +103,7 @@ TEST_F(SimGrid, CutTakesWhatLiesInTheAreasAndPasteKeepsTheirPlaces) {
     sim::Item& lockedItem = a.addItem(6, 1, "locked");
     lockedItem.lock = 1;
     sim::Item& onB = b.addItem(4, 1, "b");
-    sim::Item& outside = b.addItem(9, 1, "outside");
-    outside.selected = true;
+    b.addItem(9, 1, "outside");
     a.setRazor("2 3 \"\" 0 1,6 7 \"\" 0 1");
     b.setRazor("4 5 \"\" 0 1,1.5 2 \"{00000000-0000-0000-0000-00000000000E}\" 0 1");
 
@@ -111,33 +112,27 @@ TEST_F(SimGrid, CutTakesWhatLiesInTheAreasAndPasteKeepsTheirPlaces) {
     EXPECT_EQ(*b.razor, "");
     p().itemsMoved = true;
     p().sortItems();
-    EXPECT_EQ(spans(a), (std::vector<std::pair<double, double>>{{1, 2}, {3, 5}, {6, 7}}))
-        << "the locked item stays";
-    EXPECT_EQ(spans(b), (std::vector<std::pair<double, double>>{{9, 10}}));
+    using Spans = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(spans(none), (Spans{{2, 4}}));
+    EXPECT_EQ(spans(a), (Spans{{1, 2}, {3, 5}, {6, 7}})) << "the locked item stays";
+    EXPECT_EQ(spans(b), (Spans{{9, 10}}));
     EXPECT_FALSE(host.model->isLive(onB.handle(), sim::Kind::Item)) << "cut items are gone";
-    ASSERT_EQ(host.model->clipboard.pieces.size(), 2u);
-    EXPECT_EQ(host.model->clipboard.pieces[0].offset, 0.5) << "after the envelope area's start";
+    const auto& clip = host.model->clipboard.items;
+    ASSERT_EQ(clip.size(), 2u);
+    EXPECT_EQ(clip[0].track, 0) << "counted from the first track with an area";
+    EXPECT_EQ(clip[0].offset, 0.5) << "from the envelope area's start";
+    EXPECT_EQ(clip[0].item->fadeIn, 0.0) << "cut at both ends";
+    EXPECT_EQ(clip[0].item->fadeOut, 0.0);
+    ASSERT_EQ(clip[0].item->takes.size(), 1u);
+    EXPECT_EQ(clip[0].item->takes[0]->startOffs, 2.0);
+    EXPECT_EQ(clip[1].track, 1);
+    EXPECT_EQ(clip[1].offset, 2.5);
 
+    a.selected = true; // where the paste lands
     p().cursor = 10;
-    for (int paste = 0; paste < 2; ++paste)
-        HOST(Main_OnCommand)(42398, 0);
-    p().itemsMoved = true;
-    p().sortItems();
-    EXPECT_EQ(spans(a), (std::vector<std::pair<double, double>>{
-                            {1, 2}, {3, 5}, {6, 7}, {10.5, 11.5}, {10.5, 11.5}}));
-    EXPECT_EQ(spans(b),
-              (std::vector<std::pair<double, double>>{{9, 10}, {12.5, 13.5}, {12.5, 13.5}}));
-    const sim::Item& pasted = *a.items[4];
-    EXPECT_TRUE(pasted.selected);
-    EXPECT_FALSE(a.items[3]->selected) << "the first paste is deselected by the second";
-    EXPECT_FALSE(outside.selected) << "the pasted items become the selection";
-    EXPECT_EQ(pasted.fadeIn, 0.0) << "cut at both ends";
-    EXPECT_EQ(pasted.fadeOut, 0.0);
-    ASSERT_EQ(pasted.takes.size(), 1u);
-    EXPECT_EQ(pasted.takes[0]->startOffs, 2.0);
-    EXPECT_EQ(pasted.takes[0]->name, "tk");
-    EXPECT_TRUE(host.model->isLive(pasted.takes[0]->handle(), sim::Kind::Take));
-    EXPECT_NE(a.items[3]->takes[0].get(), a.items[4]->takes[0].get());
+    HOST(Main_OnCommand)(42398, 0);
+    EXPECT_EQ(spans(a), (Spans{{1, 2}, {3, 5}, {6, 7}, {10.5, 11.5}}));
+    EXPECT_EQ(spans(b), (Spans{{9, 10}, {12.5, 13.5}}));
 }
 
 TEST_F(SimGrid, CutWithoutRazorEditsTakesTheSelectedItems) {
@@ -148,19 +143,10 @@ TEST_F(SimGrid, CutWithoutRazorEditsTakesTheSelectedItems) {
     a.selected = c.selected = true;
     HOST(Main_OnCommand)(40699, 0);
     EXPECT_EQ(spans(t), (std::vector<std::pair<double, double>>{{4, 5}}));
-    p().cursor = 0;
-    HOST(Main_OnCommand)(42398, 0);
-    p().itemsMoved = true;
-    p().sortItems();
-    EXPECT_EQ(spans(t), (std::vector<std::pair<double, double>>{{0, 1}, {4, 5}, {4, 5}}));
-}
-
-TEST_F(SimGrid, PasteWithNothingCutDoesNothing) {
-    sim::Track& t = p().addTrack();
-    t.addItem(2, 1).selected = true;
-    HOST(Main_OnCommand)(42398, 0);
-    EXPECT_EQ(t.items.size(), 1u);
-    EXPECT_TRUE(t.items[0]->selected);
+    const auto& clip = host.model->clipboard.items;
+    ASSERT_EQ(clip.size(), 2u);
+    EXPECT_EQ(clip[0].offset, 0.0);
+    EXPECT_EQ(clip[1].offset, 4.0);
 }
 
 } // namespace

@@ -1,23 +1,19 @@
-// Built-in commands of the grid nudge: the cut of razor-edit contents (40699), the paste at
-// the edit cursor (42398), and the state of the "trim content behind media items" option
-// (41117), which REAPER always reports. 41121 is only logged.
+// Built-in commands of the grid nudge: the cut of razor-edit contents (40699) and the state of
+// the "trim content behind media items" option (41117), which REAPER always reports. 41121 is
+// only logged; the paste (42398) is the clipboard's (clipboard.hpp).
 //
-// Host choices:
-// - 40699 cuts, on every track, the parts of its unlocked items that lie inside its
-//   track-level areas (the items are split at the area edges), keeps them with their place
-//   after the earliest start of all areas, envelope areas included, and clears every razor
-//   edit. Envelope points are not modelled, so an envelope area only sets where the cut
-//   begins. Without razor edits it cuts the selected items, as REAPER's cut does.
-// - 42398 pastes what was cut with the earliest start at the edit cursor, each piece on the
-//   track it came from (REAPER pastes onto the last touched track, which a razor cut leaves
-//   on the track it began at); the pasted items become the selection. A piece whose track
-//   was deleted is dropped. The clipboard stays for the next paste.
+// Host choices for 40699: on every track it cuts the parts of the unlocked items that lie
+// inside the track's track-level areas (the items are split at the area edges) and clears
+// every razor edit. The clipboard gets them with their tracks counted from the first track
+// with an area and their starts from the earliest start of all areas, envelope areas
+// included. Envelope points are not modelled, so an envelope area only says where the cut
+// begins. Without razor edits it cuts the selected items, as REAPER's cut does.
 #include "host.hpp"
 #include "project.hpp"
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdio>
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,71 +45,46 @@ std::vector<Area> areasOf(const Track& t) {
     return out;
 }
 
-// Everything of an item but its track, place, selection and takes.
-void copyFields(const Item& from, Item& to) {
-    to.label = from.label;
-    to.length = from.length;
-    to.vol = from.vol;
-    to.fadeIn = from.fadeIn;
-    to.fadeOut = from.fadeOut;
-    to.fadeInAuto = from.fadeInAuto;
-    to.fadeOutAuto = from.fadeOutAuto;
-    to.fadeInDir = from.fadeInDir;
-    to.fadeOutDir = from.fadeOutDir;
-    to.fadeInShape = from.fadeInShape;
-    to.fadeOutShape = from.fadeOutShape;
-    to.mute = from.mute;
-    to.lock = from.lock;
-    to.loopSrc = from.loopSrc;
-    to.snapOffset = from.snapOffset;
-    to.activeTake = from.activeTake;
-}
-
-// Copies of from's takes on to; live handles when the model is given.
-void copyTakes(const Item& from, Item& to, Model* live) {
-    for (const auto& t : from.takes) {
-        auto nt = std::make_unique<Take>(*t);
-        nt->item = &to;
-        if (live) live->add(nt.get(), Kind::Take);
-        to.takes.push_back(std::move(nt));
-    }
-}
-
-void take(Project& p, Item& piece, double origin) {
+// Moves a piece to the clipboard: a copy there, the item gone from the project.
+void take(Project& p, Item& piece, int firstTrack, double origin) {
     Model& m = *p.host->model;
-    auto copy = std::make_unique<Item>();
-    copyFields(piece, *copy);
-    copyTakes(piece, *copy, nullptr);
-    m.clipboard.pieces.push_back({piece.track, piece.position - origin, std::move(copy)});
+    m.clipboard.copy(piece, p.indexOf(piece.track) - firstTrack, piece.position - origin);
     m.kill(&piece);
+}
+
+void cutSelectedItems(Project& p) {
+    const auto sel = p.selectedItems();
+    if (sel.empty()) return;
+    double origin = DBL_MAX;
+    int first = INT_MAX;
+    for (Item* it : sel) {
+        origin = std::min(origin, it->position);
+        first = std::min(first, p.indexOf(it->track));
+    }
+    p.host->model->clipboard = {};
+    for (Item* it : sel)
+        take(p, *it, first, origin);
 }
 
 void cutRazorContents(Host& h, ReaProject* proj, int) {
     Project& p = P(proj);
-    Model& m = *h.model;
     double origin = DBL_MAX;
+    int first = INT_MAX;
     std::vector<std::pair<Track*, Area>> areas;
-    for (const auto& t : p.tracks)
-        for (const Area& a : areasOf(*t)) {
+    for (size_t i = 0; i < p.tracks.size(); ++i)
+        for (const Area& a : areasOf(*p.tracks[i])) {
             origin = std::min(origin, a.start);
-            areas.emplace_back(t.get(), a);
+            first = std::min(first, static_cast<int>(i));
+            areas.emplace_back(p.tracks[i].get(), a);
         }
     if (areas.empty()) {
-        const auto sel = p.selectedItems();
-        if (sel.empty()) return;
-        m.clipboard = {};
-        m.clipboard.filled = true;
-        for (Item* it : sel)
-            origin = std::min(origin, it->position);
-        for (Item* it : sel)
-            take(p, *it, origin);
+        cutSelectedItems(p);
         return;
     }
-    m.clipboard = {};
-    m.clipboard.filled = true;
+    h.model->clipboard = {};
     for (auto& [track, a] : areas) {
         if (!a.trackLevel) continue;
-        std::vector<Item*> inside;
+        std::vector<Item*> inside; // collected first: the splits below add items
         for (const auto& it : track->items)
             if (!it->locked() && it->position < a.end && it->end() > a.start)
                 inside.push_back(it.get());
@@ -121,27 +92,11 @@ void cutRazorContents(Host& h, ReaProject* proj, int) {
             splitItem(*it, a.end);
             Item* piece = it;
             if (Item* right = splitItem(*it, a.start)) piece = right;
-            take(p, *piece, origin);
+            take(p, *piece, first, origin);
         }
     }
     for (const auto& t : p.tracks)
         t->setRazor("");
-}
-
-void paste(Host& h, ReaProject* proj, int) {
-    Project& p = P(proj);
-    Model& m = *h.model;
-    if (!m.clipboard.filled) return;
-    for (Item* it : p.allItems())
-        p.select(it->selected, false);
-    for (const auto& piece : m.clipboard.pieces) {
-        if (!m.isLive(piece.track, Kind::Track) || piece.track->project != &p) continue;
-        Item& n = piece.track->addItem(p.cursor + piece.offset, piece.item->length);
-        copyFields(*piece.item, n);
-        copyTakes(*piece.item, n, &m);
-        p.select(n.selected, true);
-        p.changed();
-    }
 }
 
 } // namespace
@@ -149,7 +104,6 @@ void paste(Host& h, ReaProject* proj, int) {
 void registerNudgeCommands(Host& h) {
     h.builtinToggles.emplace(41117, 0);
     h.commandEffects[40699] = cutRazorContents;
-    h.commandEffects[42398] = paste;
 }
 
 } // namespace sim

@@ -65,14 +65,21 @@ struct Source {
     }
 };
 
+// A stretch marker: seconds from the item's start, and the source position it holds there.
+struct StretchMarker {
+    double pos = 0.0;
+    double srcPos = 0.0;
+};
+
 struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;  // I_CHANMODE
-    double playRate = 1.0;  // D_PLAYRATE
-    double pitch = 0.0;     // D_PITCH
-    double startOffs = 0.0; // D_STARTOFFS
+    double chanMode = 0.0;                     // I_CHANMODE
+    double playRate = 1.0;                     // D_PLAYRATE
+    double pitch = 0.0;                        // D_PITCH
+    double startOffs = 0.0;                    // D_STARTOFFS
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -253,7 +260,7 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
-    Clipboard clipboard; // what cut and copy left for the paste (clipboard.hpp)
+    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -304,7 +311,9 @@ std::string razorAsReaperWrites(const std::string& text);
 // "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
 double storedValue(const char* name, double v);
 
-// A splitting as REAPER does it: nullptr when position is not strictly inside the item.
+// A splitting as REAPER does it: nullptr when position is not strictly inside the item. The
+// right-hand part goes into the track's list in position order, after every item that
+// starts at or before it; the take's stretch markers go with the part they lie in.
 Item* splitItem(Item& item, double position);
 
 } // namespace sim
