@@ -338,6 +338,24 @@ TEST_P(RazorNudge, CutsAtTheEarliestAreaAndPastesAtTheNudgedCursor) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RazorNudge, ::testing::ValuesIn(kRazorCases), cases::ByName());
 
+TEST_F(Nudge, RazorContentsBelowTheFirstTrackGoBackOnTheTrackTheUserWorksOn) {
+    sim::Track& top = addTrack("top");
+    sim::Track& a = addTrack("A");
+    sim::Track& b = addTrack("B");
+    top.addItem(0, 10);
+    a.addItem(4, 1);
+    b.addItem(6, 1);
+    a.setRazor("4 5 \"\" 0 1");
+    b.setRazor("6 7 \"\" 0 1");
+    a.selected = true; // REAPER pastes from the track last worked on
+    clearLogs();
+    host.runAction("VX_NUDGERIGHT");
+    using Spans = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(spans(top), (Spans{{0, 10}})) << view();
+    EXPECT_EQ(spans(a), (Spans{{5, 6}}));
+    EXPECT_EQ(spans(b), (Spans{{7, 8}}));
+}
+
 TEST_F(Nudge, RazorTextWithoutAReadableAreaMovesTheSelectedItemsInstead) {
     sim::Track& t = addTrack("T");
     sim::Item& item = t.addItem(4, 1);
