@@ -45,24 +45,6 @@ void reverse() {}
 void reverseFadesWithItem() {}
 } // namespace modules::items
 
-namespace modules::navigation { // module navigation
-void cycleFolderSize() {}
-void horizontalScroll() {}
-void moveLeftAndAddRazor() {}
-void moveLeftToNextItem() {}
-void moveLeftToNextPoint() {}
-void moveRightAndAddRazor() {}
-void moveRightToNextItem() {}
-void moveRightToNextPoint() {}
-void selectToProjectStart() {}
-void smartMoveToEnd() {}
-void smartMoveToStart() {}
-void smartZoomIn() {}
-void smartZoomMouse() {}
-void smartZoomMouseRev() {}
-void smartZoomOut() {}
-} // namespace modules::navigation
-
 namespace modules::peaks { // module peaks
 void adjustPeakGainMouse() {}
 void decreasePeakGain() {}

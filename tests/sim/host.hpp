@@ -273,8 +273,12 @@ void registerProjectInfo(Host& h);  // config vars, input box, mouse
 void registerCommands(Host& h);     // the built-in commands' effects
 void registerItemCommands(Host& h); // splits, heal, resets, stretch markers, paste
 void registerTimecode(Host& h);
-void registerMedia(Host& h);         // sources from real audio files, track FX, colours
-void registerGrid(Host& h);          // ApplyNudge over the project grid
-void registerNudgeCommands(Host& h); // the cut of razor contents, the grid nudge's option
+void registerMedia(Host& h);              // sources from real audio files, track FX, colours
+void registerNavigation(Host& h);         // project length, scrolling, track visibility
+void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
+void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
+void registerGrid(Host& h);               // ApplyNudge over the project grid
+void registerNudgeCommands(Host& h);      // the cut of razor contents, the grid nudge's option
 
 } // namespace sim

@@ -338,6 +338,7 @@ Item* splitItem(Item& item, double position) {
             if (m.pos > cut) nt->stretchMarkers.push_back({m.pos - cut, m.srcPos});
         std::erase_if(t->stretchMarkers, [cut](const StretchMarker& m) { return m.pos > cut; });
         m.add(nt.get(), Kind::Take);
+        splitTakeEnvelopes(*t, *nt, cut);
         r.takes.push_back(std::move(nt));
     }
     item.length = cut;

@@ -31,6 +31,7 @@
 // - the master track's "P_NAME" reads empty.
 #pragma once
 #include "clipboard.hpp"
+#include "envelopes.hpp"
 #include "grid.hpp"
 #include "reaper/types.hpp"
 
@@ -80,6 +81,8 @@ struct Take {
     double pitch = 0.0;                        // D_PITCH
     double startOffs = 0.0;                    // D_STARTOFFS
     std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
+    std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;                     // envelopes.hpp
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -138,6 +141,7 @@ struct Track {
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
 
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
@@ -216,6 +220,7 @@ struct View {
     int top = 0;
     double start = 0.0;
     double pixelsPerSecond = 100.0;
+    int width = 1000; // the arrange's width in pixels (arrange_view.hpp: its end, zoom, scroll)
 };
 
 struct UserInputsAnswer {
@@ -230,7 +235,7 @@ struct UserInputsCall {
     int size;
 };
 
-enum class Kind { Project, Track, Item, Take, Source };
+enum class Kind { Project, Track, Item, Take, Source, Envelope };
 
 // How selection and edit-cursor changes raise the state change count (see the note above).
 enum class CountMode { Net, EveryChange };
@@ -261,6 +266,9 @@ struct Model {
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
     Clipboard clipboard; // what the last copy put there (clipboard.hpp)
+    // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
+    bool collapsedChildrenVisible = false;
+    EnvelopeWorld envelopes; // envelopes.hpp
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
