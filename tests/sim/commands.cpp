@@ -34,6 +34,8 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
+void registerItemCommands(Host& h); // commands_items.cpp
+
 void registerCommands(Host& h) {
     registerItemCommands(h);
     registerNudgeCommands(h);

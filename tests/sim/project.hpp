@@ -76,13 +76,15 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;                     // I_CHANMODE
-    double playRate = 1.0;                     // D_PLAYRATE
-    double pitch = 0.0;                        // D_PITCH
-    double startOffs = 0.0;                    // D_STARTOFFS
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
-    std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
-    EnvelopeSet envelopes;                     // envelopes.hpp
+    double chanMode = 0.0;       // I_CHANMODE
+    double playRate = 1.0;       // D_PLAYRATE
+    double pitch = 0.0;          // D_PITCH
+    double startOffs = 0.0;      // D_STARTOFFS
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
+
+    // By position (stretch_markers.hpp).
+    std::vector<StretchMarker> stretchMarkers;
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -265,10 +267,10 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
-    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
+    Clipboard clipboard;     // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
