@@ -39,6 +39,7 @@ void registerItemCommands(Host& h); // commands_items.cpp
 void registerCommands(Host& h) {
     registerItemCommands(h);
     registerNudgeCommands(h);
+    registerProjectCommands(h);
     registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})

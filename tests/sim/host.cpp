@@ -83,6 +83,8 @@ Host::Host() {
     registerCommands(*this);
     registerMedia(*this);
     registerGrid(*this);
+    registerFx(*this);
+    registerProjects(*this);
     registerNavigation(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);

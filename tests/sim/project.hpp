@@ -32,8 +32,10 @@
 #pragma once
 #include "clipboard.hpp"
 #include "envelopes.hpp"
+#include "fx_chain.hpp"
 #include "grid.hpp"
 #include "reaper/types.hpp"
+#include "tabs.hpp"
 
 #include <cstring>
 #include <deque>
@@ -184,6 +186,7 @@ struct Project {
     Grid grid;                    // what ApplyNudge moves by (grid.hpp)
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
+    TabState tab; // its file, play rate and peak gain (tabs.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -281,6 +284,8 @@ struct Model {
     };
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
+    std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
+    Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
