@@ -7,6 +7,7 @@
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -167,9 +168,11 @@ void foldersToChildren() {
             continue;
         text = trackText(parent);
         const int depth = reaper::GetTrackDepth(parent);
-        int k =
-            kit::truncatedInt(reaper::GetMediaTrackInfo_Value(parent, "IP_TRACKNUMBER") - 1.0, i) +
-            1;
+        // The track right after the parent; a track number no int holds gives none.
+        const auto number =
+            kit::truncatedInt(reaper::GetMediaTrackInfo_Value(parent, "IP_TRACKNUMBER") - 1.0);
+        if (!number || *number == INT_MAX) continue;
+        int k = *number + 1;
         const int count = reaper::CountTracks(nullptr);
         for (; k < count; ++k) {
             MediaTrack* child = track(k);

@@ -33,23 +33,6 @@ void reverse() {}
 void reverseFadesWithItem() {}
 } // namespace modules::items
 
-namespace modules::nudge { // module nudge
-void decreaseBothFades() {}
-void decreaseFadeIn() {}
-void decreaseFadeOut() {}
-void gridNudgeLeft() {}
-void gridNudgeRight() {}
-void increaseBothFades() {}
-void increaseFadeIn() {}
-void increaseFadeOut() {}
-void nudgeFadeBothMouse() {}
-void nudgeFadeInMouse() {}
-void nudgeFadeOutMouse() {}
-void nudgeMouse() {}
-void quarterGridNudgeLeft() {}
-void quarterGridNudgeRight() {}
-} // namespace modules::nudge
-
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}
 void renderSelected() {}

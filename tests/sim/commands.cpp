@@ -34,7 +34,10 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
+void registerItemCommands(Host& h); // commands_items.cpp
+
 void registerCommands(Host& h) {
+    registerNudgeCommands(h);
     registerProjectCommands(h);
     registerItemCommands(h);
     registerTrackCommands(h);
