@@ -46,24 +46,6 @@ void toggleMute() {}
 void toggleStereoChannel() {}
 } // namespace modules::items
 
-namespace modules::navigation { // module navigation
-void cycleFolderSize() {}
-void horizontalScroll() {}
-void moveLeftAndAddRazor() {}
-void moveLeftToNextItem() {}
-void moveLeftToNextPoint() {}
-void moveRightAndAddRazor() {}
-void moveRightToNextItem() {}
-void moveRightToNextPoint() {}
-void selectToProjectStart() {}
-void smartMoveToEnd() {}
-void smartMoveToStart() {}
-void smartZoomIn() {}
-void smartZoomMouse() {}
-void smartZoomMouseRev() {}
-void smartZoomOut() {}
-} // namespace modules::navigation
-
 namespace modules::nudge { // module nudge
 void decreaseBothFades() {}
 void decreaseFadeIn() {}

@@ -123,6 +123,7 @@ void registerCommands(Host& h) {
             s = std::min(s, it->position);
         p.moveCursor(s);
     };
+    registerNavigationCommands(h);
 }
 
 } // namespace sim

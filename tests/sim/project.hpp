@@ -210,6 +210,7 @@ struct View {
     int top = 0;
     double start = 0.0;
     double pixelsPerSecond = 100.0;
+    int width = 1000; // the arrange's width in pixels (arrange_view.hpp: its end, zoom, scroll)
 };
 
 struct UserInputsAnswer {
@@ -254,6 +255,8 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
+    bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
