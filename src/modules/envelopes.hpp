@@ -52,4 +52,10 @@ void hideTakeEnvelopes(MediaItem* item);
 // Every envelope of the track hidden.
 void hideTrackEnvelopes(MediaTrack* track);
 
+// The named envelope of the selected tracks (of the selected items' active takes): hidden on
+// all of them when one shows it; otherwise the host command runs, which makes it exist where
+// it is missing, and it is shown on all of them.
+void toggleTrackEnvelope(const char* name, int command);
+void toggleTakeEnvelope(const char* name, int command);
+
 } // namespace modules::envelopes
