@@ -4,6 +4,7 @@
 #include "imgui/standin.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
+#include "stretch_markers.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,11 +76,14 @@ Host::Host() {
     registerTimecode(*this);
     registerTracks(*this);
     registerItems(*this);
+    registerStretchMarkers(*this);
     registerTransport(*this);
     registerUndo(*this);
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    registerFx(*this);
+    registerProjects(*this);
     registerNavigation(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
