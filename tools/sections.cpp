@@ -5,9 +5,10 @@ namespace demo {
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
-        {"Extensions menu", &extensionsMenu},  {"Editing", &editing},
-        {"Navigation", &navigation},           {"Timecode windows", &timecodeWindows},
-        {"Pro Tools bridge", &protoolsBridge}, {"Pro Tools import", &protoolsImport},
+        {"Extensions menu", &extensionsMenu},   {"Editing", &editing},
+        {"Tracks: CONFORM", &tracks},           {"Navigation", &navigation},
+        {"Timecode windows", &timecodeWindows}, {"Pro Tools bridge", &protoolsBridge},
+        {"Pro Tools import", &protoolsImport},
     };
     return all;
 }

@@ -63,19 +63,3 @@ namespace modules::protools::import_gui { // module protools::import_gui
 void startImport() {}
 void startUpdate() {}
 } // namespace modules::protools::import_gui
-
-namespace modules::tracks { // module tracks
-void clearEmptyTracks() {}
-void conformAddTime() {}
-void conformAddTimeSelectedOnly() {}
-void conformRemoveTime() {}
-void conformRemoveTimeSelectedOnly() {}
-void cycleHeights() {}
-void decreaseAllHeights() {}
-void decreaseSelectedHeights() {}
-void goToNextTrackKeepingSelection() {}
-void increaseAllHeights() {}
-void increaseSelectedHeights() {}
-void minimizeAllHeights() {}
-void soloSelectedOnly() {}
-} // namespace modules::tracks

@@ -34,11 +34,10 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
-void registerItemCommands(Host& h); // commands_items.cpp
-
 void registerCommands(Host& h) {
-    registerItemCommands(h);
     registerProjectCommands(h);
+    registerItemCommands(h);
+    registerTrackCommands(h);
     registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
