@@ -34,8 +34,6 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
-void registerItemCommands(Host& h); // commands_items.cpp
-
 void registerCommands(Host& h) {
     registerNudgeCommands(h);
     registerProjectCommands(h);
