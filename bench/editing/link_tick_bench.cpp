@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct Fns {
     reaper::fn::GetTrackMediaItem getItem;
     reaper::fn::GetMediaItemInfo_Value itemValue;
     reaper::fn::UpdateArrange updateArrange;
+    reaper::fn::GetLastTouchedFX lastTouchedFx;
 } g;
 
 constexpr int kAreasPerRazorTrack = 2;
@@ -106,7 +108,8 @@ sim::Host& project() {
              HOST(CountTrackMediaItems),
              HOST(GetTrackMediaItem),
              HOST(GetMediaItemInfo_Value),
-             HOST(UpdateArrange)};
+             HOST(UpdateArrange),
+             HOST(GetLastTouchedFX)};
         // Let the routines act on the new project and settle.
         p.changed();
         h->tick(4);
@@ -166,6 +169,12 @@ void bareWalkOnly() {
     bareWalk(nullptr);
 }
 
+// The last-touched FX envelope: no parameter has been touched in this project.
+void bareLastTouched() {
+    int track = 0, fx = 0, param = 0;
+    g.lastTouchedFx(&track, &fx, &param);
+}
+
 // The item selection becomes the items that overlap the track-level areas.
 void bareSelectInRazorEdits() {
     barePresence();
@@ -202,6 +211,7 @@ void bareChanged() {
     barePresence();
     bareSelectInRazorEdits();
     g_seen[1] = g.changeCount(nullptr);
+    bareLastTouched();
 
     bareUnconditional();
     // track and edit selection
@@ -243,6 +253,7 @@ void bareChanged() {
 void bareUnchanged() {
     g_seen[0] = g.changeCount(nullptr);
     g_seen[1] = g.changeCount(nullptr);
+    bareLastTouched();
     bareUnconditional();
     for (int i = 2; i < 5; ++i)
         g_seen[i] = g.changeCount(nullptr);
@@ -278,8 +289,13 @@ std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
     run(h);
     h.logCalls = false;
     std::vector<std::string> out;
+    static const std::regex address("0x[0-9a-f]+");
     for (const sim::Call& c : h.calls)
-        out.push_back(c.name + "(" + c.args + ")");
+        // Its out-parameters point into the caller's own frame.
+        out.push_back(
+            c.name + "(" +
+            (c.name == "GetLastTouchedFX" ? std::regex_replace(c.args, address, "P") : c.args) +
+            ")");
     h.calls.clear();
     h.commandRuns.clear();
     return out;

@@ -3,47 +3,19 @@
 #include "modules/handlers.hpp"
 
 namespace modules::envelopes { // module envelopes
-void autoShowLastTouched() {}
 void coalesceTakeToTrack() {}
 void coalesceTrackToTake() {}
 void glideAllEnvelopes() {}
 void glideRazorEnvelopes() {}
 void glideVisibleEnvelopes() {}
-void hideAll() {}
-void hideAllTake() {}
-void hideAllTrack() {}
 void punchAllEnvelopes() {}
 void punchRazorEnvelopes() {}
 void punchVisibleEnvelopes() {}
-void toggleLastTouchedFX() {}
-void toggleMuteEnvelopes() {}
-void togglePanEnvelopes() {}
-void togglePanEnvelopesPreFX() {}
-void togglePitchEnvelopes() {}
-void toggleVolumeEnvelopes() {}
-void toggleVolumeEnvelopesPreFX() {}
 } // namespace modules::envelopes
 
 namespace modules::export_razor::gui { // module export_razor::gui
 void start() {}
 } // namespace modules::export_razor::gui
-
-namespace modules::nudge { // module nudge
-void decreaseBothFades() {}
-void decreaseFadeIn() {}
-void decreaseFadeOut() {}
-void gridNudgeLeft() {}
-void gridNudgeRight() {}
-void increaseBothFades() {}
-void increaseFadeIn() {}
-void increaseFadeOut() {}
-void nudgeFadeBothMouse() {}
-void nudgeFadeInMouse() {}
-void nudgeFadeOutMouse() {}
-void nudgeMouse() {}
-void quarterGridNudgeLeft() {}
-void quarterGridNudgeRight() {}
-} // namespace modules::nudge
 
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}

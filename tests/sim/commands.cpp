@@ -37,6 +37,7 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 void registerReverseCommands(Host& h); // commands_reverse.cpp
 
 void registerCommands(Host& h) {
+    registerNudgeCommands(h);
     registerProjectCommands(h);
     registerItemCommands(h);
     registerTrackCommands(h);

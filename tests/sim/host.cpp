@@ -82,6 +82,7 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    registerGrid(*this);
     registerFx(*this);
     registerProjects(*this);
     registerNavigation(*this);

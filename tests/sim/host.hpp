@@ -282,5 +282,7 @@ void registerNavigation(Host& h);         // project length, scrolling, track vi
 void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
 void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
 void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
+void registerGrid(Host& h);               // ApplyNudge over the project grid
+void registerNudgeCommands(Host& h);      // the cut of razor contents, the grid nudge's option
 
 } // namespace sim

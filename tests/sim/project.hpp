@@ -33,6 +33,7 @@
 #include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
+#include "grid.hpp"
 #include "reaper/types.hpp"
 #include "tabs.hpp"
 
@@ -82,7 +83,7 @@ struct Take {
     double pitch = 0.0;                        // D_PITCH
     double startOffs = 0.0;                    // D_STARTOFFS
     bool reversed = false;                     // played backwards (41051 flips it)
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.hpp)
     std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
     EnvelopeSet envelopes;                     // envelopes.hpp
     MediaItem_Take* handle() {
@@ -186,6 +187,7 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
     Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
+    Grid grid;                    // what ApplyNudge moves by (grid.hpp)
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     TabState tab; // its file, play rate and peak gain (tabs.hpp)
