@@ -4,17 +4,9 @@
 
 namespace modules::envelopes { // module envelopes
 void autoShowLastTouched() {}
-void coalesceTakeToTrack() {}
-void coalesceTrackToTake() {}
-void glideAllEnvelopes() {}
-void glideRazorEnvelopes() {}
-void glideVisibleEnvelopes() {}
 void hideAll() {}
 void hideAllTake() {}
 void hideAllTrack() {}
-void punchAllEnvelopes() {}
-void punchRazorEnvelopes() {}
-void punchVisibleEnvelopes() {}
 void toggleLastTouchedFX() {}
 void toggleMuteEnvelopes() {}
 void togglePanEnvelopes() {}
