@@ -80,6 +80,7 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });
 }

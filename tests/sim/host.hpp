@@ -272,6 +272,8 @@ void registerUndo(Host& h);        // undo blocks, the state change count
 void registerProjectInfo(Host& h); // config vars, input box, mouse
 void registerCommands(Host& h);    // the built-in commands' effects
 void registerTimecode(Host& h);
-void registerMedia(Host& h); // sources from real audio files, track FX, colours
+void registerMedia(Host& h);            // sources from real audio files, track FX, colours
+void registerEnvelopes(Host& h);        // envelopes, item chunks, last touched FX
+void registerEnvelopeCommands(Host& h); // the commands that show or create envelopes
 
 } // namespace sim

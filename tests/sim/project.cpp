@@ -334,6 +334,7 @@ Item* splitItem(Item& item, double position) {
         nt->item = &r;
         nt->startOffs = t->startOffs + cut * t->playRate;
         m.add(nt.get(), Kind::Take);
+        splitTakeEnvelopes(*t, *nt, cut);
         r.takes.push_back(std::move(nt));
     }
     item.length = cut;

@@ -30,6 +30,7 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "envelopes.hpp"
 #include "reaper/types.hpp"
 
 #include <cstring>
@@ -67,10 +68,12 @@ struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;  // I_CHANMODE
-    double playRate = 1.0;  // D_PLAYRATE
-    double pitch = 0.0;     // D_PITCH
-    double startOffs = 0.0; // D_STARTOFFS
+    double chanMode = 0.0;       // I_CHANMODE
+    double playRate = 1.0;       // D_PLAYRATE
+    double pitch = 0.0;          // D_PITCH
+    double startOffs = 0.0;      // D_STARTOFFS
+    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -129,6 +132,7 @@ struct Track {
     std::unique_ptr<std::string> razor = std::make_unique<std::string>();
     std::vector<std::unique_ptr<Item>> items;
     std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;       // envelopes.hpp
 
     // Builders for tests: a new item at the end of the item list (not a change of the count).
     Item& addItem(double position, double length, std::string label = {});
@@ -220,7 +224,7 @@ struct UserInputsCall {
     int size;
 };
 
-enum class Kind { Project, Track, Item, Take, Source };
+enum class Kind { Project, Track, Item, Take, Source, Envelope };
 
 // How selection and edit-cursor changes raise the state change count (see the note above).
 enum class CountMode { Net, EveryChange };
@@ -250,6 +254,7 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    EnvelopeWorld envelopes; // envelopes.hpp
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
