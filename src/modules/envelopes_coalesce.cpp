@@ -32,9 +32,9 @@ double unity() {
 }
 
 double sum(double takeValue, double trackValue) {
-    return reaper::ScaleToEnvelopeMode(
-        kFaderScaling, foldedAmplitude(reaper::ScaleFromEnvelopeMode(kFaderScaling, takeValue),
-                                       reaper::ScaleFromEnvelopeMode(kFaderScaling, trackValue)));
+    const double a = reaper::ScaleFromEnvelopeMode(kFaderScaling, takeValue);
+    const double b = reaper::ScaleFromEnvelopeMode(kFaderScaling, trackValue);
+    return reaper::ScaleToEnvelopeMode(kFaderScaling, foldedAmplitude(a, b));
 }
 
 void insert(TrackEnvelope* envelope, double t, double v) {
@@ -95,7 +95,8 @@ struct Fold {
         collectInto(take, track, pos, end, times);
         points.clear();
         for (const double t : times) {
-            const double v = sum(valueAt(take, t - pos, rate), valueAt(track, t, rate));
+            const double x = valueAt(take, t - pos, rate);
+            const double v = sum(x, valueAt(track, t, rate));
             if (!std::isfinite(v)) return false;
             points.push_back({t, v});
         }

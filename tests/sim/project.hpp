@@ -170,6 +170,7 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     // The open undo block: names of ended inner blocks and the count at its start.
