@@ -29,6 +29,7 @@ struct Fns {
     reaper::fn::Undo_EndBlock end;
     reaper::fn::PreventUIRefresh refresh;
     reaper::fn::UpdateArrange arrange;
+    reaper::fn::UpdateTimeline timeline;
     reaper::fn::GetSet_LoopTimeRange2 range;
     reaper::fn::CountSelectedTracks countSelectedTracks;
     reaper::fn::GetSelectedTrack selectedTrack;
@@ -60,21 +61,37 @@ struct Fns {
 
 void bind(sim::Host* h) {
     g_host = h;
-    g = {HOST(Undo_BeginBlock),        HOST(Undo_EndBlock),
-         HOST(PreventUIRefresh),       HOST(UpdateArrange),
-         HOST(GetSet_LoopTimeRange2),  HOST(CountSelectedTracks),
-         HOST(GetSelectedTrack),       HOST(CountTrackEnvelopes),
-         HOST(GetTrackEnvelope),       HOST(GetEnvelopeStateChunk),
-         HOST(Envelope_GetParentTake), HOST(GetCursorPosition),
-         HOST(GetSetProjectInfo),      HOST(Envelope_Evaluate),
-         HOST(CountAutomationItems),   HOST(DeleteEnvelopePointRangeEx),
-         HOST(InsertEnvelopePointEx),  HOST(Envelope_SortPointsEx),
-         HOST(Envelope_SortPoints),    HOST(CountSelectedMediaItems),
-         HOST(GetSelectedMediaItem),   HOST(GetActiveTake),
-         HOST(GetTakeEnvelopeByName),  HOST(GetTrackEnvelopeByName),
-         HOST(CountEnvelopePoints),    HOST(GetEnvelopePointEx),
-         HOST(DeleteEnvelopePointEx),  HOST(GetMediaItem_Track),
-         HOST(GetMediaItemInfo_Value), HOST(ScaleFromEnvelopeMode),
+    g = {HOST(Undo_BeginBlock),
+         HOST(Undo_EndBlock),
+         HOST(PreventUIRefresh),
+         HOST(UpdateArrange),
+         HOST(UpdateTimeline),
+         HOST(GetSet_LoopTimeRange2),
+         HOST(CountSelectedTracks),
+         HOST(GetSelectedTrack),
+         HOST(CountTrackEnvelopes),
+         HOST(GetTrackEnvelope),
+         HOST(GetEnvelopeStateChunk),
+         HOST(Envelope_GetParentTake),
+         HOST(GetCursorPosition),
+         HOST(GetSetProjectInfo),
+         HOST(Envelope_Evaluate),
+         HOST(CountAutomationItems),
+         HOST(DeleteEnvelopePointRangeEx),
+         HOST(InsertEnvelopePointEx),
+         HOST(Envelope_SortPointsEx),
+         HOST(Envelope_SortPoints),
+         HOST(CountSelectedMediaItems),
+         HOST(GetSelectedMediaItem),
+         HOST(GetActiveTake),
+         HOST(GetTakeEnvelopeByName),
+         HOST(GetTrackEnvelopeByName),
+         HOST(CountEnvelopePoints),
+         HOST(GetEnvelopePointEx),
+         HOST(DeleteEnvelopePointEx),
+         HOST(GetMediaItem_Track),
+         HOST(GetMediaItemInfo_Value),
+         HOST(ScaleFromEnvelopeMode),
          HOST(ScaleToEnvelopeMode)};
 }
 
@@ -95,27 +112,31 @@ std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
 // runs start from the same project (restore puts it back).
 void checkFloor(sim::Host& h, const char* what, void (*plugin)(sim::Host&),
                 void (*floor)(sim::Host&), void (*restore)()) {
+    static std::vector<std::string> checked;
+    if (std::find(checked.begin(), checked.end(), what) != checked.end()) return;
+    checked.push_back(what);
     restore();
     const auto a = callsOf(h, plugin);
     restore();
     const auto b = callsOf(h, floor);
     restore();
-    // The plug-in's own run also shows the hook's dispatch; compare from the first host call
-    // both make.
-    size_t skip = 0;
-    while (skip < a.size() && !b.empty() && a[skip] != b[0])
-        ++skip;
-    if (a.size() - skip != b.size()) {
-        std::fprintf(stderr, "%s: floor makes %zu calls, the plug-in %zu\n", what, b.size(),
-                     a.size() - skip);
-        std::abort();
-    }
-    for (size_t i = 0; i < b.size(); ++i)
-        if (a[skip + i] != b[i]) {
-            std::fprintf(stderr, "%s: call %zu differs: %s vs %s\n", what, i, a[skip + i].c_str(),
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
+            std::fprintf(stderr, "%s: floor makes %zu calls, the plug-in %zu\n", what, b.size(),
+                         a.size());
+            if (i >= a.size() || i >= b.size()) std::abort();
+            std::fprintf(stderr, "%s: call %zu differs: %s vs %s\n", what, i, a[i].c_str(),
                          b[i].c_str());
             std::abort();
         }
+}
+
+// What the command hook does around every plain action.
+template <typename F> void asAction(F&& body) {
+    g.refresh(1);
+    body();
+    g.timeline();
+    g.refresh(-1);
 }
 
 // ---- punch: 50 selected tracks with four envelopes each, 10,000 points an envelope
@@ -153,13 +174,12 @@ sim::Host& benchHost() {
     return *host;
 }
 
-std::vector<char> g_chunk;
-
-bool bareShown(TrackEnvelope* e) {
-    if (g_chunk.size() < 65536) g_chunk.resize(65536);
-    while (!g.chunk(e, g_chunk.data(), static_cast<int>(g_chunk.size()), false))
-        g_chunk.resize(g_chunk.size() * 2);
-    const char* at = std::strstr(g_chunk.data(), "VIS ");
+// The buffer lives for one action, as the plug-in's does.
+bool bareShown(TrackEnvelope* e, std::vector<char>& chunk) {
+    if (chunk.size() < 65536) chunk.resize(65536);
+    while (!g.chunk(e, chunk.data(), static_cast<int>(chunk.size()), false))
+        chunk.resize(chunk.size() * 2);
+    const char* at = std::strstr(chunk.data(), "VIS ");
     return at && at[4] == '1';
 }
 
@@ -192,6 +212,7 @@ void barePunchEnvelope(TrackEnvelope* e, double s, double en) {
 
 template <bool kVisible> void barePunch() {
     g.begin();
+    std::vector<char> chunk;
     double s = 0, e = 0;
     g.range(nullptr, false, false, &s, &e, false);
     const int n = g.countSelectedTracks(nullptr);
@@ -200,7 +221,7 @@ template <bool kVisible> void barePunch() {
         const int envs = g.countEnvelopes(t);
         for (int k = 0; k < envs; ++k) {
             TrackEnvelope* env = g.envelope(t, k);
-            if (kVisible && !bareShown(env)) continue;
+            if (kVisible && !bareShown(env, chunk)) continue;
             barePunchEnvelope(env, s, e);
         }
     }
@@ -213,27 +234,27 @@ void BM_PunchVisible(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "punch visible", [](sim::Host& h) { h.runAction("VX_PunchVisibleEnv"); },
-        [](sim::Host&) { barePunch<true>(); }, nothing);
+        [](sim::Host&) { asAction(barePunch<true>); }, nothing);
     for (auto _ : state)
         h.runAction("VX_PunchVisibleEnv");
 }
 void BM_FloorPunchVisible(benchmark::State& state) {
     benchHost();
     for (auto _ : state)
-        barePunch<true>();
+        asAction(barePunch<true>);
 }
 void BM_PunchAll(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "punch all", [](sim::Host& h) { h.runAction("VX_PunchAllEnv"); },
-        [](sim::Host&) { barePunch<false>(); }, nothing);
+        [](sim::Host&) { asAction(barePunch<false>); }, nothing);
     for (auto _ : state)
         h.runAction("VX_PunchAllEnv");
 }
 void BM_FloorPunchAll(benchmark::State& state) {
     benchHost();
     for (auto _ : state)
-        barePunch<false>();
+        asAction(barePunch<false>);
 }
 
 // ---- take to track: 100 tracks, 10 items each, a 100-point take volume envelope per item
@@ -345,7 +366,7 @@ void BM_TakeToTrack(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "take to track", [](sim::Host& h) { h.runAction("VX_COALESCETAKE2TRACK"); },
-        [](sim::Host&) { bareTakeToTrack(); }, restoreFold);
+        [](sim::Host&) { asAction(bareTakeToTrack); }, restoreFold);
     for (auto _ : state) {
         state.PauseTiming();
         restoreFold();
@@ -359,7 +380,7 @@ void BM_FloorTakeToTrack(benchmark::State& state) {
         state.PauseTiming();
         restoreFold();
         state.ResumeTiming();
-        bareTakeToTrack();
+        asAction(bareTakeToTrack);
     }
 }
 
