@@ -1,7 +1,7 @@
 // Envelope punch and glide.
 #include "modules/envelopes_punch.hpp"
 
-#include "modules/handlers.hpp"
+#include "modules/envelopes.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
@@ -14,7 +14,7 @@
 namespace modules::envelopes {
 namespace {
 
-constexpr size_t kChunkSize = 65536;
+constexpr size_t kChunkSize = kChunkBuffer;
 // A chunk is read again into a larger buffer up to this size: a visible envelope with some
 // thousands of points does not fit the first one.
 constexpr size_t kChunkSizeMax = size_t{16} << 20;
@@ -31,8 +31,8 @@ const char* undoName(bool glide, Reach reach) {
     return "";
 }
 
-// The envelope's state chunk says it is shown: the byte after its first "VIS " is '1'. A
-// chunk that cannot be read counts as hidden.
+// The envelope's visibility flag is '1', the chunk read whole (a larger buffer when it does
+// not fit the first). A chunk that cannot be read counts as hidden.
 bool shown(TrackEnvelope* envelope, std::vector<char>& buf) {
     if (buf.size() < kChunkSize) buf.resize(kChunkSize);
     while (
@@ -44,9 +44,8 @@ bool shown(TrackEnvelope* envelope, std::vector<char>& buf) {
             return false;
         }
     }
-    const size_t len = strnlen(buf.data(), buf.size());
-    const char* at = static_cast<const char*>(memmem(buf.data(), len, "VIS ", 4));
-    return at && at + 4 < buf.data() + len && at[4] == '1';
+    const long flag = visibilityFlagAt(buf.data(), strnlen(buf.data(), buf.size()));
+    return flag >= 0 && buf[static_cast<size_t>(flag)] == '1';
 }
 
 double offsetOf(TrackEnvelope* envelope) {
