@@ -161,6 +161,18 @@ bool hasPoints(TrackEnvelope* envelope) {
     return envelope && reaper::CountEnvelopePoints(envelope) > 0;
 }
 
+// Automation items play over the track envelope's own points: a fold written under one would
+// not be heard, and its values would count twice once the take holds them too. Such a track
+// envelope is left alone.
+bool hasAutomationItems(TrackEnvelope* envelope) {
+    return reaper::CountAutomationItems(envelope) != 0;
+}
+
+// A track envelope whose points can be folded into the take.
+bool foldable(TrackEnvelope* envelope) {
+    return hasPoints(envelope) && !hasAutomationItems(envelope);
+}
+
 void takeToTrack(MediaItem* item, Fold& fold) {
     MediaItem_Take* take = reaper::GetActiveTake(item);
     TrackEnvelope* takeEnv = take ? reaper::GetTakeEnvelopeByName(take, kTakeVolume) : nullptr;
@@ -170,7 +182,7 @@ void takeToTrack(MediaItem* item, Fold& fold) {
     if (!track || !spanOf(item, &span)) return;
     TrackEnvelope* trackEnv = reaper::GetTrackEnvelopeByName(track, kTrackNames[0]);
     if (!trackEnv) trackEnv = createPreFxVolume(track);
-    if (!trackEnv) return;
+    if (!trackEnv || hasAutomationItems(trackEnv)) return;
     if (!fold.build(takeEnv, trackEnv, span.pos, span.end)) return;
 
     deleteSpan(trackEnv, span.pos, span.end);
@@ -190,8 +202,8 @@ void trackToTake(MediaItem* item, const std::vector<MediaItem*>& snapshot, Fold&
     MediaTrack* track = reaper::GetMediaItem_Track(item);
     Span span{};
     if (!take || !track || !spanOf(item, &span)) return;
-    if (!hasPoints(reaper::GetTrackEnvelopeByName(track, kTrackNames[0])) &&
-        !hasPoints(reaper::GetTrackEnvelopeByName(track, kTrackNames[1])))
+    if (!foldable(reaper::GetTrackEnvelopeByName(track, kTrackNames[0])) &&
+        !foldable(reaper::GetTrackEnvelopeByName(track, kTrackNames[1])))
         return;
     TrackEnvelope* takeEnv = reaper::GetTakeEnvelopeByName(take, kTakeVolume);
     if (!takeEnv) takeEnv = createTakeVolume(item, take, snapshot);
@@ -199,7 +211,7 @@ void trackToTake(MediaItem* item, const std::vector<MediaItem*>& snapshot, Fold&
 
     for (const char* name : kTrackNames) {
         TrackEnvelope* trackEnv = reaper::GetTrackEnvelopeByName(track, name);
-        if (!hasPoints(trackEnv)) continue;
+        if (!foldable(trackEnv)) continue;
         if (!fold.build(takeEnv, trackEnv, span.pos, span.end)) continue;
 
         deleteAll(takeEnv);

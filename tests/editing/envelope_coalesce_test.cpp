@@ -321,6 +321,32 @@ TEST_F(Coalesce, AValueTooLargeToFoldLeavesThatItemAsItWas) {
     expectSame(before, gains(fine, times), times, "the other item still folds");
 }
 
+TEST_F(Coalesce, TrackEnvelopeWithAnAutomationItemIsLeftAlone) {
+    // The automation item decides what plays where it lies; a fold written under it would
+    // drop the take's volume there.
+    for (const bool overItem : {true, false}) {
+        SCOPED_TRACE(overItem ? "automation item over the item" : "automation item elsewhere");
+        sim::Track& t = addTrack("Dialog");
+        sim::Envelope& pre = sim::trackEnvelope(t, kPreFx);
+        fill(pre, {{0, 0.8}, {10, 0.8}});
+        const double at = overItem ? 2.5 : 8.0;
+        pre.addAutomationItem(at, 1.0).add(at, raw(0.3)).add(at + 1, raw(0.6));
+        sim::Item& it = addItem(t, 2, 4, {{0, 0.5}, {2, 1.5}});
+        const auto inside = sampleTimes(2, 6);
+        const auto before = gains(it, inside);
+        const auto prePoints = pre.points;
+        takeToTrack();
+        expectSame(before, gains(it, inside), inside, "heard");
+        EXPECT_EQ(pre.points.size(), prePoints.size());
+        EXPECT_EQ(find(it.active()->envelopes, kVolume)->points.size(), 2u);
+        trackToTake();
+        expectSame(before, gains(it, inside), inside, "heard");
+        EXPECT_EQ(pre.points.size(), prePoints.size());
+        EXPECT_EQ(find(it.active()->envelopes, kVolume)->points.size(), 2u);
+        it.selected = false;
+    }
+}
+
 // ---- track to take
 
 struct TrackToTakeCase {
@@ -407,6 +433,22 @@ TEST_F(Coalesce, TrackToTakeMakesTheTakeVolumeWithThatItemAloneSelected) {
     ASSERT_EQ(runs[1].selectedItems.size(), 1u);
     EXPECT_EQ(runs[1].selectedItems[0].item, c.handle());
     EXPECT_TRUE(a.selected && b.selected && c.selected);
+}
+
+TEST_F(Coalesce, TrackToTakeFoldsTheEnvelopeWithoutAutomationItems) {
+    sim::Track& t = addTrack("Dialog");
+    sim::Envelope& pre = sim::trackEnvelope(t, kPreFx);
+    fill(pre, {{0, 0.8}, {10, 0.8}});
+    pre.addAutomationItem(3, 1.0).add(3, raw(0.3)).add(4, raw(0.6));
+    fill(sim::trackEnvelope(t, kVolume), {{0, 0.5}, {3, 0.5}, {5, 1.2}, {10, 1.2}});
+    sim::Item& it = addItem(t, 2, 4, {{0, 1.0}});
+    const auto inside = sampleTimes(2, 6);
+    const auto before = gains(it, inside);
+    trackToTake();
+    expectSame(before, gains(it, inside), inside, "heard");
+    EXPECT_EQ(pre.points.size(), 2u);
+    for (const double x : inside)
+        ASSERT_EQ(trackGain(t, kVolume, x), 1.0) << "the volume envelope flat under the item";
 }
 
 TEST_F(Coalesce, TrackToTakeSkipsItemsWhoseTrackHasNoVolumePoints) {
