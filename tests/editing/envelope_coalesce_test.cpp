@@ -347,6 +347,19 @@ TEST_F(Coalesce, TrackEnvelopeWithAnAutomationItemIsLeftAlone) {
     }
 }
 
+TEST_F(Coalesce, ItemWhoseSpanIsNotFiniteIsSkipped) {
+    sim::Track& t = addTrack("Dialog");
+    sim::Envelope& pre = sim::trackEnvelope(t, kPreFx);
+    fill(pre, {{0, 0.8}, {10, 0.8}});
+    sim::Item& far = addItem(t, 1e308, 1e308, {{0, 0.5}}); // ends past every double
+    sim::Envelope& farTake = *find(far.active()->envelopes, kVolume);
+    takeToTrack();
+    trackToTake();
+    EXPECT_EQ(pre.points.size(), 2u);
+    ASSERT_EQ(farTake.points.size(), 1u);
+    EXPECT_EQ(farTake.points[0].value, raw(0.5));
+}
+
 // ---- track to take
 
 struct TrackToTakeCase {
