@@ -6,18 +6,6 @@ namespace modules::export_razor::gui { // module export_razor::gui
 void start() {}
 } // namespace modules::export_razor::gui
 
-namespace modules::fx { // module fx
-void add6060() {}
-void addAltiverb() {}
-void addMComb() {}
-void addProQ() {}
-void addSatin() {}
-void addSelectedFXToTakeOrTrack() {}
-void addTremolator() {}
-void addValhallaDelay() {}
-void addValhallaVintageVerb() {}
-} // namespace modules::fx
-
 namespace modules::items { // module items
 void addStretchMarker() {}
 void cycleChannelsMono() {}
@@ -35,24 +23,6 @@ void toggleMute() {}
 void toggleStereoChannel() {}
 } // namespace modules::items
 
-namespace modules::navigation { // module navigation
-void cycleFolderSize() {}
-void horizontalScroll() {}
-void moveLeftAndAddRazor() {}
-void moveLeftToNextItem() {}
-void moveLeftToNextPoint() {}
-void moveRightAndAddRazor() {}
-void moveRightToNextItem() {}
-void moveRightToNextPoint() {}
-void selectToProjectStart() {}
-void smartMoveToEnd() {}
-void smartMoveToStart() {}
-void smartZoomIn() {}
-void smartZoomMouse() {}
-void smartZoomMouseRev() {}
-void smartZoomOut() {}
-} // namespace modules::navigation
-
 namespace modules::nudge { // module nudge
 void decreaseBothFades() {}
 void decreaseFadeIn() {}
@@ -69,19 +39,6 @@ void nudgeMouse() {}
 void quarterGridNudgeLeft() {}
 void quarterGridNudgeRight() {}
 } // namespace modules::nudge
-
-namespace modules::peaks { // module peaks
-void adjustPeakGainMouse() {}
-void decreasePeakGain() {}
-void increasePeakGain() {}
-} // namespace modules::peaks
-
-namespace modules::projects { // module projects
-void closeCurrentProjectLast() {}
-void halfSpeedPlayback() {}
-void saveAllDirtyProjects() {}
-void smartClearSessionInfo() {}
-} // namespace modules::projects
 
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}

@@ -1,13 +1,17 @@
 // The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions. Empty
 // views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
 // empty text; the sanitizer build flags a null pointer handed to memcpy.
+#include "modules/kit/host_int.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -120,6 +124,34 @@ TEST(KitPosition, SanePositionsAreFiniteAndNotBeforeTheStart) {
     EXPECT_EQ(kit::sanePosition(-inf), std::nullopt);
     EXPECT_EQ(kit::sanePosition(inf), std::nullopt);
     EXPECT_EQ(kit::sanePosition(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KitHostInt, TruncatesTowardsZeroAndRefusesWhatNoIntHolds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        const char* name;
+        double v;
+        std::optional<int> want;
+    } cases[] = {
+        {"Whole", 2.0, 2},
+        {"Fraction", 1.9, 1},
+        {"NegativeFraction", -1.9, -1},
+        {"JustBelowIntMax", 2147483647.9, INT_MAX},
+        {"IntMaxPlusOne", 2147483648.0, std::nullopt},
+        {"JustAboveIntMin", -2147483648.9, INT_MIN},
+        {"IntMinMinusOne", -2147483649.0, std::nullopt},
+        {"Infinity", inf, std::nullopt},
+        {"MinusInfinity", -inf, std::nullopt},
+        {"NaN", std::nan(""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kit::truncatedInt(c.v), c.want);
+    }
 }
 
 } // namespace

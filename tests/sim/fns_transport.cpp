@@ -1,4 +1,5 @@
 // Host functions over the edit cursor, the time selection and loop range, and the transport.
+#include "arrange_view.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
 #include "project.hpp"
@@ -22,6 +23,7 @@ void SetEditCurPos(double time, bool moveview, bool seekplay) {
         return;
     }
     p.moveCursor(std::max(0.0, time)); // REAPER keeps the cursor at 0 or after
+    if (moveview) showTime(M().view, p.cursor);
     if (seekplay && p.playState) p.playPosition = p.cursor;
 }
 

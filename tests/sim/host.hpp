@@ -272,8 +272,13 @@ void registerUndo(Host& h);        // undo blocks, the state change count
 void registerProjectInfo(Host& h); // config vars, input box, mouse
 void registerCommands(Host& h);    // the built-in commands' effects
 void registerTimecode(Host& h);
-void registerMedia(Host& h);            // sources from real audio files, track FX, colours
-void registerEnvelopes(Host& h);        // envelopes, item chunks, last touched FX
-void registerEnvelopeCommands(Host& h); // the commands that show or create envelopes
+void registerMedia(Host& h);              // sources from real audio files, colours
+void registerFx(Host& h);                 // FX chains of tracks and takes, FX windows, the focus
+void registerProjects(Host& h);           // tabs, saving, playback, SWS config variables
+void registerProjectCommands(Host& h);    // the commands the project actions run
+void registerNavigation(Host& h);         // project length, scrolling, track visibility
+void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
+void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 
 } // namespace sim

@@ -31,7 +31,9 @@
 // - the master track's "P_NAME" reads empty.
 #pragma once
 #include "envelopes.hpp"
+#include "fx_chain.hpp"
 #include "reaper/types.hpp"
+#include "tabs.hpp"
 
 #include <cstring>
 #include <deque>
@@ -173,6 +175,7 @@ struct Project {
     double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
+    TabState tab; // its file, play rate and peak gain (tabs.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -211,6 +214,7 @@ struct View {
     int top = 0;
     double start = 0.0;
     double pixelsPerSecond = 100.0;
+    int width = 1000; // the arrange's width in pixels (arrange_view.hpp: its end, zoom, scroll)
 };
 
 struct UserInputsAnswer {
@@ -255,6 +259,8 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
+    bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
@@ -266,6 +272,8 @@ struct Model {
     };
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
+    std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
+    Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;

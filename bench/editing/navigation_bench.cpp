@@ -1,0 +1,177 @@
+// TAB to the next item edge in a large project (500 tracks, 20,000 items, 50 tracks
+// selected), set against its floor in the same run: a command hook of its own, ahead of the
+// plug-in's, that makes the very same host calls directly (checked call for call before
+// timing), so both go through the host's dispatch and the ratio is the plug-in's own cost
+// over the host work it must do.
+#include "bench_host.hpp"
+#include "host.hpp"
+#include "project.hpp"
+#include "reaper/api.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTracks = 500;
+constexpr int kItemsPerTrack = 40;
+constexpr int kSelectedEvery = 10;     // 50 selected tracks
+constexpr double kFrom = 61.2;         // inside an item: the next edge is its fade-out start
+constexpr int kBareCommand = 0x7fff00; // the floor's command number, far above the plug-in's
+
+#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
+
+sim::Host* g_host = nullptr;
+int g_tab = 0;
+
+struct Fns {
+    reaper::fn::GetCursorPosition cursor;
+    reaper::fn::GetProjectLength length;
+    reaper::fn::CountSelectedTracks countSelected;
+    reaper::fn::GetTrack getTrack;
+    reaper::fn::IsTrackSelected isSelected;
+    reaper::fn::GetSetMediaTrackInfo razor;
+    reaper::fn::CountTrackMediaItems countItems;
+    reaper::fn::GetTrackMediaItem getItem;
+    reaper::fn::GetMediaItemInfo_Value item;
+    reaper::fn::SetEditCurPos setCursor;
+    reaper::fn::PreventUIRefresh refresh;
+    reaper::fn::UpdateTimeline timeline;
+} g;
+
+// The calls TAB right must make, in the order it makes them, with the dispatch's guards.
+void bareTab() {
+    g.refresh(1);
+    const double c = g.cursor();
+    double best = g.length(nullptr);
+    const bool only = g.countSelected(nullptr) > 0;
+    bool razorSeen = false;
+    auto offer = [&](double x) {
+        if (x < best && x > c) best = x;
+    };
+    for (int i = 0;; ++i) {
+        MediaTrack* t = g.getTrack(nullptr, i);
+        if (!t) break;
+        if (only && !g.isSelected(t)) continue;
+        if (!razorSeen) {
+            const char* s = static_cast<const char*>(g.razor(t, "P_RAZOREDITS_EXT", nullptr));
+            razorSeen = s && *s; // the project has none: read on every considered track
+        }
+        const int n = g.countItems(t);
+        for (int j = 0; j < n; ++j) {
+            MediaItem* it = g.getItem(t, j);
+            if (!it) continue;
+            const double start = g.item(it, "D_POSITION");
+            const double end = start + g.item(it, "D_LENGTH");
+            offer(start);
+            offer(end);
+            offer(start + g.item(it, "D_FADEINLEN"));
+            offer(end - g.item(it, "D_FADEOUTLEN"));
+        }
+    }
+    if (best > c) g.setCursor(best, true, true);
+    g.timeline();
+    g.refresh(-1);
+}
+
+bool bareHook(KbdSectionInfo*, int command, int, int, int, HWND) {
+    if (command != kBareCommand) return false;
+    bareTab();
+    return true;
+}
+
+sim::Host& project() {
+    static sim::Host* host = [] {
+        sim::Host* h = g_host = sim::loadedBenchHost();
+        sim::Project& p = h->project();
+        for (int i = 0; i < kTracks; ++i) {
+            sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
+            t.selected = i % kSelectedEvery == 0;
+            for (int j = 0; j < kItemsPerTrack; ++j) {
+                sim::Item& it = t.addItem(j * 3.0 + i * 0.001, 2.5);
+                it.fadeIn = 0.2;
+                it.fadeOut = 0.4;
+            }
+        }
+        p.sortItems();
+        g_tab = h->commandFor("VX_TABRIGHT");
+        h->commandHooks.insert(h->commandHooks.begin(), &bareHook);
+        g = {HOST(GetCursorPosition),      HOST(GetProjectLength),
+             HOST(CountSelectedTracks),    HOST(GetTrack),
+             HOST(IsTrackSelected),        HOST(GetSetMediaTrackInfo),
+             HOST(CountTrackMediaItems),   HOST(GetTrackMediaItem),
+             HOST(GetMediaItemInfo_Value), HOST(SetEditCurPos),
+             HOST(PreventUIRefresh),       HOST(UpdateTimeline)};
+        return h;
+    }();
+    return *host;
+}
+
+std::vector<std::string> callsOf(sim::Host& h, int command) {
+    h.project().cursor = kFrom;
+    h.logCalls = true;
+    h.calls.clear();
+    h.runCommand(command);
+    h.logCalls = false;
+    std::vector<std::string> out;
+    for (const sim::Call& c : h.calls)
+        out.push_back(c.name + "(" + c.args + ")");
+    h.calls.clear();
+    h.commandRuns.clear();
+    return out;
+}
+
+// The floor must make exactly the calls the plug-in makes, and TAB must have moved.
+void checkFloor(sim::Host& h) {
+    static bool checked = false;
+    if (checked) return;
+    checked = true;
+    const auto a = callsOf(h, g_tab);
+    const double moved = h.project().cursor;
+    const auto b = callsOf(h, kBareCommand);
+    if (moved == kFrom || h.project().cursor != moved || a.size() != b.size()) {
+        std::fprintf(stderr, "floor differs: cursor %g vs %g, %zu vs %zu calls\n", moved,
+                     h.project().cursor, a.size(), b.size());
+        std::abort();
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            std::fprintf(stderr, "floor call %zu differs: %s vs %s\n", i, a[i].c_str(),
+                         b[i].c_str());
+            std::abort();
+        }
+    if (!h.failures.empty()) {
+        std::fprintf(stderr, "sim: %s\n", h.failures[0].c_str());
+        std::abort();
+    }
+}
+
+void runTab(benchmark::State& state, bool bare) {
+    sim::Host& h = project();
+    checkFloor(h);
+    const int command = bare ? kBareCommand : g_tab;
+    sim::Project& p = h.project();
+    for (auto _ : state) {
+        p.cursor = kFrom;
+        h.runCommand(command);
+    }
+    benchmark::DoNotOptimize(p.cursor);
+}
+
+void BM_TabRight(benchmark::State& state) {
+    runTab(state, false);
+}
+
+void BM_FloorTabRight(benchmark::State& state) {
+    runTab(state, true);
+}
+
+BENCHMARK(BM_TabRight);
+BENCHMARK(BM_FloorTabRight);
+
+} // namespace
+
+BENCHMARK_MAIN();
