@@ -167,12 +167,13 @@ namespace Envelope {
 void punch(TrackEnvelope* envelope, double offset, double start, double end) {
     const double s = start - offset, e = end - offset;
     const double c = reaper::GetCursorPosition() - offset;
+    // A time or value that is NaN or infinite is never evaluated or written into points.
+    if (!finite({s, e, c})) return;
     const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0.0, false);
     const PunchValues v{valueAt(envelope, s, rate), valueAt(envelope, e, rate),
                         valueAt(envelope, s - kPunchGuard, rate),
                         valueAt(envelope, e + kPunchGuard, rate), valueAt(envelope, c, rate)};
-    // A time or value the host gave as NaN or infinity is never written into points.
-    if (!finite({s, e, c, v.atStart, v.atEnd, v.before, v.after, v.cursor})) return;
+    if (!finite({v.atStart, v.atEnd, v.before, v.after, v.cursor})) return;
     NewPoint points[4];
     const size_t n = punchPoints(s, e, v, points);
     writeLists(envelope, s, e, points, n);
@@ -181,9 +182,10 @@ void punch(TrackEnvelope* envelope, double offset, double start, double end) {
 void glide(TrackEnvelope* envelope, double offset, double start, double end) {
     const double s = start - offset, e = end - offset;
     const double c = reaper::GetCursorPosition() - offset;
+    if (!finite({s, e, c})) return;
     const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0.0, false);
     const double atStart = valueAt(envelope, s, rate), cursor = valueAt(envelope, c, rate);
-    if (!finite({s, e, c, atStart, cursor})) return;
+    if (!finite({atStart, cursor})) return;
     NewPoint points[2];
     const size_t n = glidePoints(s, e, atStart, cursor, points);
     writeLists(envelope, s, e, points, n);

@@ -413,6 +413,7 @@ TEST_P(NonFinite, NothingIsWritten) {
         expectPoints(pan->points, kPan, id);
     }
     EXPECT_EQ(project().undo.size(), 2u);
+    EXPECT_THAT(callsTo("Envelope_Evaluate"), ::testing::IsEmpty()) << "nothing evaluated there";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonFinite, ::testing::ValuesIn(kOdd), cases::ByName());
