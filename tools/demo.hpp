@@ -26,5 +26,6 @@ void navigation(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
 void timecodeWindows(sim::Host& host);
+void tracks(sim::Host& host);
 
 } // namespace demo

@@ -36,6 +36,8 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 void registerCommands(Host& h) {
     registerProjectCommands(h);
+    registerItemCommands(h);
+    registerTrackCommands(h);
     registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})

@@ -265,12 +265,14 @@ void* menuLayerFunction(const char* name);
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
-void registerTracks(Host& h);      // tracks, track parameters, razor-edit texts
-void registerItems(Host& h);       // items, takes, sources
-void registerTransport(Host& h);   // cursor, time selection, loop, play state
-void registerUndo(Host& h);        // undo blocks, the state change count
-void registerProjectInfo(Host& h); // config vars, input box, mouse
-void registerCommands(Host& h);    // the built-in commands' effects
+void registerTracks(Host& h);        // tracks, track parameters, razor-edit texts
+void registerItems(Host& h);         // items, takes, sources
+void registerTransport(Host& h);     // cursor, time selection, loop, play state
+void registerUndo(Host& h);          // undo blocks, the state change count
+void registerProjectInfo(Host& h);   // config vars, input box, mouse
+void registerCommands(Host& h);      // the built-in commands' effects
+void registerItemCommands(Host& h);  // splits, heal, resets, stretch markers, paste
+void registerTrackCommands(Host& h); // tracks, heights: commands_tracks.cpp
 void registerTimecode(Host& h);
 void registerMedia(Host& h);              // sources from real audio files, colours
 void registerFx(Host& h);                 // FX chains of tracks and takes, FX windows, the focus

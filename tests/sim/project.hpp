@@ -30,6 +30,7 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
 #include "reaper/types.hpp"
@@ -66,16 +67,23 @@ struct Source {
     }
 };
 
+// A stretch marker: seconds from the item's start, and the source position it holds there.
+struct StretchMarker {
+    double pos = 0.0;
+    double srcPos = 0.0;
+};
+
 struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;       // I_CHANMODE
-    double playRate = 1.0;       // D_PLAYRATE
-    double pitch = 0.0;          // D_PITCH
-    double startOffs = 0.0;      // D_STARTOFFS
-    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
-    EnvelopeSet envelopes;       // envelopes.hpp
+    double chanMode = 0.0;                     // I_CHANMODE
+    double playRate = 1.0;                     // D_PLAYRATE
+    double pitch = 0.0;                        // D_PITCH
+    double startOffs = 0.0;                    // D_STARTOFFS
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
+    std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;                     // envelopes.hpp
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -123,6 +131,9 @@ struct Track {
     double mute = 0.0;
     double solo = 0.0;
     double heightOverride = 0.0;
+    int shownHeight =
+        -1; // the panel's height as last laid out; -1 follows the override (arrange.hpp)
+    double spacer = 0.0; // I_SPACER: a gap above the panel
     double folderCompact = 0.0;
     double showInTcp = 1.0;
     double nchan = 2.0;
@@ -172,6 +183,8 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
+    Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
     double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
@@ -259,6 +272,7 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
@@ -314,7 +328,9 @@ std::string razorAsReaperWrites(const std::string& text);
 // "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
 double storedValue(const char* name, double v);
 
-// A splitting as REAPER does it: nullptr when position is not strictly inside the item.
+// A splitting as REAPER does it: nullptr when position is not strictly inside the item. The
+// right-hand part goes into the track's list in position order, after every item that
+// starts at or before it; the take's stretch markers go with the part they lie in.
 Item* splitItem(Item& item, double position);
 
 } // namespace sim
