@@ -9,6 +9,7 @@ const std::vector<Section>& sections() {
         {"Editing", &editing},
         {"Razor split and positional reverse", &razorReverse},
         {"Tracks: CONFORM", &tracks},
+        {"Envelope edits", &envelopeEdits},
         {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows},
         {"Pro Tools bridge", &protoolsBridge},
