@@ -7,7 +7,7 @@
 // Two time selections: one in a gap common to every track (only moves: the pair of insert
 // and remove leaves the project as it was), and one across an item of every track (each
 // insert splits 500 items; the pieces are joined again outside the timing).
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -28,9 +28,6 @@ constexpr int kItemsPerTrack = 40;
 constexpr double kSpacing = 3.0, kLength = 2.5;
 constexpr int kBareInsert = 1'000'001, kBareRemove = 1'000'002; // the bench's own commands
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
-
-sim::Host* g_host = nullptr;
 int g_insert = 0, g_remove = 0;
 
 struct Fns {
@@ -154,11 +151,10 @@ void build(sim::Host& h) {
 }
 
 sim::Host& host() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
-        g_insert = h->commandFor("VX_CONFORMinsert");
-        g_remove = h->commandFor("VX_CONFORMremove");
-        h->commandHooks.insert(h->commandHooks.begin(), &bareHook);
+    return bench::loadedHost([](sim::Host& h) {
+        g_insert = h.commandFor("VX_CONFORMinsert");
+        g_remove = h.commandFor("VX_CONFORMremove");
+        h.commandHooks.insert(h.commandHooks.begin(), &bareHook);
         g = {HOST(CountTracks),
              HOST(GetTrack),
              HOST(CountTrackMediaItems),
@@ -172,10 +168,8 @@ sim::Host& host() {
              HOST(Undo_EndBlock),
              HOST(PreventUIRefresh),
              HOST(UpdateTimeline)};
-        build(*h);
-        return h;
-    }();
-    return *host;
+        build(h);
+    });
 }
 
 // In the gap after the 20th item of every track; across the 20th item of every track.
@@ -197,15 +191,7 @@ void join(sim::Host& h) {
 }
 
 std::vector<std::string> callsOf(sim::Host& h, int command) {
-    h.logCalls = true;
-    h.calls.clear();
-    h.runCommand(command);
-    h.logCalls = false;
-    std::vector<std::string> out;
-    for (const sim::Call& c : h.calls)
-        out.push_back(c.name + "(" + c.args + ")");
-    h.calls.clear();
-    return out;
+    return bench::callsOf(h, [command](sim::Host& h) { h.runCommand(command); });
 }
 
 std::string layout(sim::Host& h) {
@@ -223,9 +209,7 @@ std::string layout(sim::Host& h) {
 // mean nothing. Over the gap the calls match to the argument; across items the new pieces
 // are new handles, so there the names must match.
 void checkFloors(sim::Host& h) {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
+    if (!bench::firstCheck("conform")) return;
     auto names = [](std::vector<std::string> v) {
         for (auto& c : v)
             c = c.substr(0, c.find('('));
@@ -243,10 +227,16 @@ void checkFloors(sim::Host& h) {
         const std::string bared = layout(h);
         const auto d = callsOf(h, kBareRemove);
         if (!exact) join(h);
-        const bool same = exact ? a == c && b == d : names(a) == names(c) && names(b) == names(d);
-        if (!same || plugged != bared || layout(h) != before) {
-            std::fprintf(stderr, "floor differs (%s): %zu/%zu vs %zu/%zu calls\n",
-                         exact ? "gap" : "cut", a.size(), b.size(), c.size(), d.size());
+        if (exact) {
+            bench::sameCalls("insert over the gap", a, c);
+            bench::sameCalls("remove over the gap", b, d);
+        } else {
+            bench::sameCalls("insert across items", names(a), names(c));
+            bench::sameCalls("remove across items", names(b), names(d));
+        }
+        if (plugged != bared || layout(h) != before) {
+            std::fprintf(stderr, "floor differs (%s): the project it leaves\n",
+                         exact ? "gap" : "cut");
             std::abort();
         }
     }

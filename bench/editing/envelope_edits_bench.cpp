@@ -3,8 +3,8 @@
 // envelopes (100 tracks of 10 items). Each is set against its floor in the same run: the
 // very same host calls made directly, checked call for call before timing, so the ratio is
 // the plug-in's own cost over the host work it must do.
-#include "bench_host.hpp"
 #include "envelopes.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -19,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
-
-sim::Host* g_host = nullptr;
 
 struct Fns {
     reaper::fn::Undo_BeginBlock begin;
@@ -59,8 +55,7 @@ struct Fns {
     reaper::fn::ScaleToEnvelopeMode scaleTo;
 } g;
 
-void bind(sim::Host* h) {
-    g_host = h;
+void bind() {
     g = {HOST(Undo_BeginBlock),
          HOST(Undo_EndBlock),
          HOST(PreventUIRefresh),
@@ -95,40 +90,17 @@ void bind(sim::Host* h) {
          HOST(ScaleToEnvelopeMode)};
 }
 
-std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
-    h.logCalls = true;
-    h.calls.clear();
-    run(h);
-    h.logCalls = false;
-    std::vector<std::string> out;
-    for (const sim::Call& c : h.calls)
-        out.push_back(c.name + "(" + c.args + ")");
-    h.calls.clear();
-    h.commandRuns.clear();
-    return out;
-}
-
 // The floor must make exactly the calls the plug-in makes, or the ratio means nothing. Both
 // runs start from the same project (restore puts it back).
 void checkFloor(sim::Host& h, const char* what, void (*plugin)(sim::Host&),
                 void (*floor)(sim::Host&), void (*restore)()) {
-    static std::vector<std::string> checked;
-    if (std::find(checked.begin(), checked.end(), what) != checked.end()) return;
-    checked.push_back(what);
+    if (!bench::firstCheck(what)) return;
     restore();
-    const auto a = callsOf(h, plugin);
+    const auto a = bench::callsOf(h, plugin);
     restore();
-    const auto b = callsOf(h, floor);
+    const auto b = bench::callsOf(h, floor);
     restore();
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
-            std::fprintf(stderr, "%s: floor makes %zu calls, the plug-in %zu\n", what, b.size(),
-                         a.size());
-            if (i >= a.size() || i >= b.size()) std::abort();
-            std::fprintf(stderr, "%s: call %zu differs: %s vs %s\n", what, i, a[i].c_str(),
-                         b[i].c_str());
-            std::abort();
-        }
+    bench::sameCalls(what, a, b);
 }
 
 // What the command hook does around every plain action.
@@ -150,10 +122,9 @@ void buildFold(sim::Project& p);
 // One host for both: the punch tracks are selected and hold no items, the fold's items lie
 // on tracks of their own.
 sim::Host& benchHost() {
-    static sim::Host* host = [] {
-        sim::Host* h = sim::loadedBenchHost();
-        bind(h);
-        sim::Project& p = h->project();
+    return bench::loadedHost([](sim::Host& h) {
+        bind();
+        sim::Project& p = h.project();
         buildFold(p);
         for (int i = 0; i < kPunchTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
@@ -168,10 +139,8 @@ sim::Host& benchHost() {
         p.cursor = 55.0;
         // One run first: punching again over the same range gives the same points, so every
         // timed run does the same work.
-        h->runAction("VX_PunchAllEnv");
-        return h;
-    }();
-    return *host;
+        h.runAction("VX_PunchAllEnv");
+    });
 }
 
 // The buffer lives for one action, as the plug-in's does.

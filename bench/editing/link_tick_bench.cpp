@@ -4,7 +4,7 @@
 // host calls directly (checked call for call before timing), so the ratio is the plug-in's
 // own cost over the host work it must do. A tick that only reads the change count three
 // times is measured too.
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,10 +28,6 @@ const char* const kBackground[] = {"VX_LINKRAZOR2FOLDER",      "VX_AUTOSPLITRAZO
                                    "VX_LINKPLAYEDIT",          "VX_EDITINSERTION",
                                    "VX_LINKEDITANDMOUSE",      "VX_LINKTRACKEDIT",
                                    "VX_LINKCURSORTOSELECTION", "VX_LINKRAZOR2TIMESEL"};
-
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
-
-sim::Host* g_host = nullptr;
 
 // The host functions the floor calls, looked up once.
 struct Fns {
@@ -64,9 +59,8 @@ double g_start = 0, g_end = 0; // span of all areas
 double g_areaStart[kTracks];   // start of each razor track's track-level area
 
 sim::Host& project() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
-        sim::Project& p = h->project();
+    return bench::loadedHost([](sim::Host& h) {
+        sim::Project& p = h.project();
         for (int i = 0; i < kTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
             for (int j = 0; j < kItemsPerTrack; ++j) {
@@ -88,7 +82,7 @@ sim::Host& project() {
         }
         p.sortItems();
         for (const char* id : kBackground)
-            h->runAction(id);
+            h.runAction(id);
         g = {HOST(GetTrack),
              HOST(CountTracks),
              HOST(GetSetMediaTrackInfo),
@@ -112,10 +106,8 @@ sim::Host& project() {
              HOST(GetLastTouchedFX)};
         // Let the routines act on the new project and settle.
         p.changed();
-        h->tick(4);
-        return h;
-    }();
-    return *host;
+        h.tick(4);
+    });
 }
 
 // ---- the floors: the same host calls, made directly from one timer
@@ -264,18 +256,7 @@ void bareCountReads() {
         seen = g.changeCount(nullptr);
 }
 
-// While it lives, one bare timer stands in for the plug-in's ten.
-struct BareTimer {
-    sim::Host& h;
-    std::vector<TimerFn> saved;
-    BareTimer(sim::Host& host, TimerFn bare) : h(host) {
-        saved.swap(h.timers);
-        h.timers.push_back(bare);
-    }
-    ~BareTimer() {
-        h.timers.swap(saved);
-    }
-};
+using bench::BareTimer;
 
 // Runs one tick with a single bare timer in place of the plug-in's ten.
 void tickWith(sim::Host& h, TimerFn bare) {
@@ -283,29 +264,16 @@ void tickWith(sim::Host& h, TimerFn bare) {
     h.tick();
 }
 
+// The calls of one run; GetLastTouchedFX's out-parameters point into the caller's own frame.
 std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
-    h.logCalls = true;
-    h.calls.clear();
-    run(h);
-    h.logCalls = false;
-    std::vector<std::string> out;
-    static const std::regex address("0x[0-9a-f]+");
-    for (const sim::Call& c : h.calls)
-        // Its out-parameters point into the caller's own frame.
-        out.push_back(
-            c.name + "(" +
-            (c.name == "GetLastTouchedFX" ? std::regex_replace(c.args, address, "P") : c.args) +
-            ")");
-    h.calls.clear();
-    h.commandRuns.clear();
-    return out;
+    return bench::callsOf(h, run, [](const sim::Call& c) {
+        return c.name == "GetLastTouchedFX" ? bench::maskAddresses(c.args, "P") : c.args;
+    });
 }
 
 // The floors must make exactly the calls the plug-in makes, or the ratios mean nothing.
 void checkFloors(sim::Host& h) {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
+    if (!bench::firstCheck("ticks")) return;
     const auto changed = [](sim::Host& h) {
         h.project().changeCount++;
         h.tick();
@@ -319,17 +287,8 @@ void checkFloors(sim::Host& h) {
     h.tick(2); // the routines see the floor's change and settle
     const auto c = callsOf(h, [](sim::Host& h) { h.tick(); });
     const auto d = callsOf(h, [](sim::Host& h) { tickWith(h, &bareUnchanged); });
-    if (a.size() != b.size() || c != d) {
-        std::fprintf(stderr, "floor calls differ: changed %zu vs %zu, unchanged %zu vs %zu\n",
-                     a.size(), b.size(), c.size(), d.size());
-        std::abort();
-    }
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) {
-            std::fprintf(stderr, "floor call %zu differs: %s vs %s\n", i, a[i].c_str(),
-                         b[i].c_str());
-            std::abort();
-        }
+    bench::sameCalls("changed tick", a, b);
+    bench::sameCalls("unchanged tick", c, d);
 }
 
 void BM_TickUnchanged(benchmark::State& state) {

@@ -3,7 +3,7 @@
 // plug-in's, that makes the very same host calls directly (checked call for call before
 // timing), so both go through the host's dispatch and the ratio is the plug-in's own cost
 // over the host work it must do.
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -22,9 +22,6 @@ constexpr int kSelectedEvery = 10;     // 50 selected tracks
 constexpr double kFrom = 61.2;         // inside an item: the next edge is its fade-out start
 constexpr int kBareCommand = 0x7fff00; // the floor's command number, far above the plug-in's
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
-
-sim::Host* g_host = nullptr;
 int g_tab = 0;
 
 struct Fns {
@@ -84,9 +81,8 @@ bool bareHook(KbdSectionInfo*, int command, int, int, int, HWND) {
 }
 
 sim::Host& project() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
-        sim::Project& p = h->project();
+    return bench::loadedHost([](sim::Host& h) {
+        sim::Project& p = h.project();
         for (int i = 0; i < kTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
             t.selected = i % kSelectedEvery == 0;
@@ -97,56 +93,35 @@ sim::Host& project() {
             }
         }
         p.sortItems();
-        g_tab = h->commandFor("VX_TABRIGHT");
-        h->commandHooks.insert(h->commandHooks.begin(), &bareHook);
+        g_tab = h.commandFor("VX_TABRIGHT");
+        h.commandHooks.insert(h.commandHooks.begin(), &bareHook);
         g = {HOST(GetCursorPosition),      HOST(GetProjectLength),
              HOST(CountSelectedTracks),    HOST(GetTrack),
              HOST(IsTrackSelected),        HOST(GetSetMediaTrackInfo),
              HOST(CountTrackMediaItems),   HOST(GetTrackMediaItem),
              HOST(GetMediaItemInfo_Value), HOST(SetEditCurPos),
              HOST(PreventUIRefresh),       HOST(UpdateTimeline)};
-        return h;
-    }();
-    return *host;
+    });
 }
 
+// The calls TAB makes from the same cursor.
 std::vector<std::string> callsOf(sim::Host& h, int command) {
     h.project().cursor = kFrom;
-    h.logCalls = true;
-    h.calls.clear();
-    h.runCommand(command);
-    h.logCalls = false;
-    std::vector<std::string> out;
-    for (const sim::Call& c : h.calls)
-        out.push_back(c.name + "(" + c.args + ")");
-    h.calls.clear();
-    h.commandRuns.clear();
-    return out;
+    return bench::callsOf(h, [command](sim::Host& h) { h.runCommand(command); });
 }
 
 // The floor must make exactly the calls the plug-in makes, and TAB must have moved.
 void checkFloor(sim::Host& h) {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
+    if (!bench::firstCheck("tab right")) return;
     const auto a = callsOf(h, g_tab);
     const double moved = h.project().cursor;
     const auto b = callsOf(h, kBareCommand);
-    if (moved == kFrom || h.project().cursor != moved || a.size() != b.size()) {
-        std::fprintf(stderr, "floor differs: cursor %g vs %g, %zu vs %zu calls\n", moved,
-                     h.project().cursor, a.size(), b.size());
+    if (moved == kFrom || h.project().cursor != moved) {
+        std::fprintf(stderr, "floor differs: cursor %g vs %g\n", moved, h.project().cursor);
         std::abort();
     }
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) {
-            std::fprintf(stderr, "floor call %zu differs: %s vs %s\n", i, a[i].c_str(),
-                         b[i].c_str());
-            std::abort();
-        }
-    if (!h.failures.empty()) {
-        std::fprintf(stderr, "sim: %s\n", h.failures[0].c_str());
-        std::abort();
-    }
+    bench::sameCalls("tab right", a, b);
+    bench::noHostFailures(h, "tab right");
 }
 
 void runTab(benchmark::State& state, bool bare) {

@@ -5,7 +5,7 @@
 // before timing), so the ratio is the plug-in's own cost over the host work it must do.
 // Every iteration starts from the same arrangement; rebuilding it is not timed.
 #include "arrangement.hpp"
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -14,7 +14,6 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,10 +23,6 @@ constexpr int kTracks = 500;
 constexpr int kItemsPerTrack = 40;
 constexpr int kRazorEvery = 10; // razor areas on every tenth track: 50 tracks
 constexpr const char* kEnvelopeGuid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
-
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
-
-sim::Host* g_host = nullptr;
 
 struct Fns {
     reaper::fn::GetTrack getTrack;
@@ -79,9 +74,8 @@ void reset(sim::Host& h) {
 }
 
 sim::Host& project() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
-        sim::Project& p = h->project();
+    return bench::loadedHost([](sim::Host& h) {
+        sim::Project& p = h.project();
         for (int i = 0; i < kTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
             if (i % kRazorEvery != 0) {
@@ -115,9 +109,7 @@ sim::Host& project() {
              HOST(SplitMediaItem),
              HOST(Undo_BeginBlock),
              HOST(Undo_EndBlock)};
-        return h;
-    }();
-    return *host;
+    });
 }
 
 // ---- the floor: the calls the reverse must make, made directly
@@ -258,16 +250,10 @@ struct Run {
 };
 Run runOnce(sim::Host& h, const char* id) {
     reset(h);
-    h.logCalls = true;
-    h.calls.clear();
-    h.runAction(id);
-    h.logCalls = false;
-    static const std::regex handle("0x[0-9a-f]+");
     Run out;
-    for (const sim::Call& c : h.calls)
-        out.calls.push_back(c.name + "(" + std::regex_replace(c.args, handle, "H") + ")");
-    h.calls.clear();
-    h.commandRuns.clear();
+    out.calls = bench::callsOf(
+        h, [id](sim::Host& h) { h.runAction(id); },
+        [](const sim::Call& c) { return bench::maskAddresses(c.args, "H"); });
     out.after = sim::arrangement(h);
     out.after.erase(0, out.after.find('\n')); // the header's change count moves on every run
     return out;
@@ -281,19 +267,12 @@ void checkFloor(sim::Host& h, const char* id, void (*floor)()) {
         BareHook swap(h, floor);
         bare = runOnce(h, id);
     }
-    bool same = plugin.calls.size() == bare.calls.size();
-    for (size_t i = 0; same && i < plugin.calls.size(); ++i)
-        if (plugin.calls[i] != bare.calls[i]) {
-            std::fprintf(stderr, "%s: floor call %zu differs: %s vs %s\n", id, i,
-                         plugin.calls[i].c_str(), bare.calls[i].c_str());
-            std::abort();
-        }
-    if (!same || plugin.after != bare.after || !h.failures.empty()) {
-        std::fprintf(stderr, "%s: floor differs: %zu vs %zu calls%s%s\n", id, plugin.calls.size(),
-                     bare.calls.size(), plugin.after != bare.after ? ", arrangement" : "",
-                     h.failures.empty() ? "" : (", host: " + h.failures.front()).c_str());
+    bench::sameCalls(id, plugin.calls, bare.calls);
+    if (plugin.after != bare.after) {
+        std::fprintf(stderr, "%s: the floor leaves another arrangement\n", id);
         std::abort();
     }
+    bench::noHostFailures(h, id);
 }
 
 void timeAction(benchmark::State& state, const char* id) {

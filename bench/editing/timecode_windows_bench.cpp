@@ -3,7 +3,7 @@
 // the same two contexts from a plain loop (checked call for call before timing). Both end
 // with the stand-in drawing the two frames, so the ratio is the plug-in's own cost over the
 // ReaImGui work it must ask for.
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-sim::Host* g_host = nullptr;
 
 // The ReaImGui functions the floor calls, from the stand-in's own table.
 struct Ui {
@@ -148,13 +146,12 @@ void bareTimer() {
 }
 
 sim::Host& windows() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
-        h->project().cursor = 3600.0;
-        h->runAction("VX_GoToTimecode");
-        h->runAction("VX_SpotToTimecode");
-        h->tick(2);
-        sim::imgui::StandIn& ui = sim::imgui::of(*h);
+    return bench::loadedHost([](sim::Host& h) {
+        h.project().cursor = 3600.0;
+        h.runAction("VX_GoToTimecode");
+        h.runAction("VX_SpotToTimecode");
+        h.tick(2);
+        sim::imgui::StandIn& ui = sim::imgui::of(h);
         ui.logCalls = false;
         const Ui api{reinterpret_cast<void* (*)(const char*, const char*) noexcept>(
             ui.entryPoint("ImGui__getapi"))};
@@ -181,28 +178,13 @@ sim::Host& windows() {
              api.get<decltype(g.radio)>("RadioButton"),
              api.get<decltype(g.keyPressed)>("IsKeyPressed"),
              api.get<decltype(g.doubleClicked)>("IsMouseDoubleClicked"),
-             reinterpret_cast<reaper::fn::GetCursorPosition>(h->impls.at("GetCursorPosition"))};
+             HOST(GetCursorPosition)};
         const auto ctxs = ui.contexts();
         if (ctxs.size() != 2 || ui.fonts_.size() != 2) std::abort();
         g_windows[0] = {ctxs[0], ui.fonts_[0].get(), "Enter Timecode", 120, false};
         g_windows[1] = {ctxs[1], ui.fonts_[1].get(), "Spot Items to Timecode", 140, true};
-        return h;
-    }();
-    return *host;
+    });
 }
-
-// While it lives, the bare timer stands in for the two windows' loops.
-struct BareTimer {
-    sim::Host& h;
-    std::vector<TimerFn> saved;
-    explicit BareTimer(sim::Host& host) : h(host) {
-        saved.swap(h.timers);
-        h.timers.push_back(&bareTimer);
-    }
-    ~BareTimer() {
-        h.timers.swap(saved);
-    }
-};
 
 std::vector<std::string> callsOf(sim::Host& h, bool bare) {
     sim::imgui::StandIn& ui = sim::imgui::of(h);
@@ -210,7 +192,7 @@ std::vector<std::string> callsOf(sim::Host& h, bool bare) {
     h.calls.clear();
     ui.calls.clear();
     if (bare) {
-        BareTimer swap(h);
+        bench::BareTimer swap(h, &bareTimer);
         h.tick();
     } else {
         h.tick();
@@ -226,19 +208,12 @@ std::vector<std::string> callsOf(sim::Host& h, bool bare) {
 
 // The floor must make exactly the calls the plug-in makes, or the ratio means nothing.
 void checkFloor(sim::Host& h) {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
+    if (!bench::firstCheck("both windows")) return;
     const auto a = callsOf(h, false);
     const auto b = callsOf(h, true);
-    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) {
-            std::fprintf(stderr, "floor call %zu differs: %s vs %s\n", i,
-                         i < a.size() ? a[i].c_str() : "(none)",
-                         i < b.size() ? b[i].c_str() : "(none)");
-            std::abort();
-        }
-    if (sim::imgui::of(h).contexts().size() != 2 || !h.failures.empty()) std::abort();
+    bench::sameCalls("both windows", a, b);
+    bench::noHostFailures(h, "both windows");
+    if (sim::imgui::of(h).contexts().size() != 2) std::abort();
 }
 
 void BM_BothWindowsFrame(benchmark::State& state) {
@@ -251,7 +226,7 @@ void BM_BothWindowsFrame(benchmark::State& state) {
 void BM_FloorBothWindowsFrame(benchmark::State& state) {
     sim::Host& h = windows();
     checkFloor(h);
-    BareTimer bare(h);
+    bench::BareTimer bare(h, &bareTimer);
     for (auto _ : state)
         h.tick();
 }

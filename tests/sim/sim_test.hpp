@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef VOSTREL_FIXTURES_DIR
@@ -23,6 +24,10 @@ class SimTest : public ::testing::Test {
     void TearDown() override {
         for (const std::string& f : host.failures)
             ADD_FAILURE() << "sim: " << f;
+    }
+    // The failures the sim recorded so far, taken so that a test can look at them and end clean.
+    std::vector<std::string> takeFailures() {
+        return std::exchange(host.failures, {});
     }
 };
 

@@ -132,10 +132,6 @@ class StandInTest : public sim::SimTest {
         const char* e = geterr();
         return e ? e : "";
     }
-    // Takes the failures the sim recorded (so the test can look at them and end clean).
-    std::vector<std::string> takeFailures() {
-        return std::exchange(host.failures, {});
-    }
 };
 
 TEST_F(StandInTest, EveryFunctionAndEnumIsServed) {
