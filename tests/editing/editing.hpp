@@ -1,15 +1,55 @@
-// Fixture for the editing tests: the built plug-in loaded into a fresh host with an empty
-// project, and small helpers to read what the host saw.
+// Fixtures for the editing tests: the built plug-in loaded into a fresh host with an empty
+// project, the simulated host alone, and small helpers to read what the host saw.
 #pragma once
 #include "arrangement.hpp"
+#include "host_fn.hpp"
 #include "project.hpp"
 #include "sim_test.hpp"
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+// A host function of the fixture's host, as the plug-in gets it.
+#define HOST(name) SIM_FN(host, name)
+
 namespace editing {
+
+// Position and length of each of a track's items, in the track's order.
+inline std::vector<std::pair<double, double>> spans(const sim::Track& t) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& it : t.items)
+        out.emplace_back(it->position, it->length);
+    return out;
+}
+
+// Start and end of each of a track's items, in the track's order.
+inline std::vector<std::pair<double, double>> edges(const sim::Track& t) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& it : t.items)
+        out.emplace_back(it->position, it->end());
+    return out;
+}
+
+// Positions of a take's stretch markers.
+inline std::vector<double> markers(const sim::Take& t) {
+    std::vector<double> out;
+    for (const auto& m : t.stretchMarkers)
+        out.push_back(m.pos);
+    return out;
+}
+
+// The simulated host alone, no plug-in loaded: its functions called as the plug-in calls them.
+class SimAlone : public sim::SimTest {
+  protected:
+    sim::Project& p() {
+        return host.project();
+    }
+    void command(int n) {
+        HOST(Main_OnCommand)(n, 0);
+    }
+};
 
 class Editing : public sim::SimTest {
   protected:
@@ -36,6 +76,12 @@ class Editing : public sim::SimTest {
     void clearLogs() {
         host.calls.clear();
         host.commandRuns.clear();
+    }
+    // The one undo point the test expects (a blank one, and a failure, when there is not one).
+    const sim::UndoPoint& onlyUndo() {
+        EXPECT_EQ(project().undo.size(), 1u);
+        static const sim::UndoPoint none;
+        return project().undo.empty() ? none : project().undo.back();
     }
     // Built-in command numbers run since the last clearLogs, in order.
     std::vector<int> commands() const {

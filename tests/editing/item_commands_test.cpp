@@ -16,6 +16,7 @@ using ::testing::Pair;
 namespace {
 
 using editing::Editing;
+using editing::spans;
 
 class Items : public Editing {
   protected:
@@ -28,17 +29,6 @@ class Items : public Editing {
         it.selected = true;
         it.addTake();
         return it;
-    }
-    const sim::UndoPoint& onlyUndo() {
-        EXPECT_EQ(project().undo.size(), 1u);
-        static const sim::UndoPoint none;
-        return project().undo.empty() ? none : project().undo.back();
-    }
-    std::vector<std::pair<double, double>> spans(const sim::Track& t) {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& it : t.items)
-            out.emplace_back(it->position, it->length);
-        return out;
     }
 };
 

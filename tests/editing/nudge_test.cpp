@@ -15,6 +15,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
+using editing::edges;
 using editing::Editing;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -39,13 +40,6 @@ class Nudge : public Editing {
         EXPECT_EQ(project().undo[0].name, name);
         EXPECT_EQ(project().undo[0].flags, -1);
         EXPECT_FALSE(project().undo[0].stateChange);
-    }
-    // Positions of a track's items, in the track's order.
-    static std::vector<std::pair<double, double>> spans(const sim::Track& t) {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& it : t.items)
-            out.emplace_back(it->position, it->end());
-        return out;
     }
     // Index in the call log of the first call to name, or -1.
     int firstCall(const std::string& name) const {
@@ -329,7 +323,7 @@ TEST_P(RazorNudge, CutsAtTheEarliestAreaAndPastesAtTheNudgedCursor) {
     EXPECT_DOUBLE_EQ(host.commandRuns[1].cursor, c.pasteAt);
     for (size_t i = 0; i < tracks.size(); ++i) {
         project().sortItems();
-        EXPECT_EQ(spans(*tracks[i]), c.want[i]) << "track " << i << view();
+        EXPECT_EQ(edges(*tracks[i]), c.want[i]) << "track " << i << view();
         EXPECT_EQ(*tracks[i]->razor, "");
     }
     EXPECT_FALSE(project().timeSelection.exists());
@@ -351,9 +345,9 @@ TEST_F(Nudge, RazorContentsBelowTheFirstTrackGoBackOnTheTrackTheUserWorksOn) {
     clearLogs();
     host.runAction("VX_NUDGERIGHT");
     using Spans = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(spans(top), (Spans{{0, 10}})) << view();
-    EXPECT_EQ(spans(a), (Spans{{5, 6}}));
-    EXPECT_EQ(spans(b), (Spans{{7, 8}}));
+    EXPECT_EQ(edges(top), (Spans{{0, 10}})) << view();
+    EXPECT_EQ(edges(a), (Spans{{5, 6}}));
+    EXPECT_EQ(edges(b), (Spans{{7, 8}}));
 }
 
 TEST_F(Nudge, RazorTextWithoutAReadableAreaMovesTheSelectedItemsInstead) {
@@ -388,7 +382,7 @@ TEST_F(Nudge, RazorEditsComeBeforeTheSelectedItems) {
     EXPECT_THAT(commands(), ElementsAre(40699, 42398)) << view();
     EXPECT_THAT(callsTo("ApplyNudge"), ElementsAre("null, 2, 6, 2, 1, true, 0"));
     EXPECT_EQ(selected.position, 6.0);
-    EXPECT_EQ(spans(t), (std::vector<std::pair<double, double>>{{0, 1}, {6, 7}}));
+    EXPECT_EQ(edges(t), (std::vector<std::pair<double, double>>{{0, 1}, {6, 7}}));
 }
 
 TEST_F(Nudge, RazorCutAndPasteRunInsideTheUndoBlockAndTheRefreshGuard) {
@@ -549,10 +543,10 @@ TEST_P(UnusableStep, NothingMovesAndNothingBecomesANonFiniteNumber) {
     project().sortItems();
     using Spans = std::vector<std::pair<double, double>>;
     if (c.target == Target::Razor) {
-        EXPECT_EQ(spans(t), (Spans{{2, 2.5}, {2.5, 3}, {3, 4}}))
+        EXPECT_EQ(edges(t), (Spans{{2, 2.5}, {2.5, 3}, {3, 4}}))
             << "the contents go back where they were cut";
     } else {
-        EXPECT_EQ(spans(t), (Spans{{2, 4}}));
+        EXPECT_EQ(edges(t), (Spans{{2, 4}}));
     }
     for (const auto& it : t.items) {
         EXPECT_TRUE(std::isfinite(it->fadeIn));

@@ -16,22 +16,10 @@ using ::testing::Pair;
 namespace {
 
 using editing::Editing;
+using editing::markers;
+using editing::spans;
 
 using Span = std::pair<double, double>; // position, length
-
-std::vector<Span> spans(const sim::Track& t) {
-    std::vector<Span> out;
-    for (const auto& it : t.items)
-        out.emplace_back(it->position, it->length);
-    return out;
-}
-
-std::vector<double> markers(const sim::Item& item) {
-    std::vector<double> out;
-    for (const auto& m : item.active()->stretchMarkers)
-        out.push_back(m.pos);
-    return out;
-}
 
 class Razor : public Editing {
   protected:
@@ -46,11 +34,6 @@ class Razor : public Editing {
         for (const auto& t : project().tracks)
             out.push_back(*t->razor);
         return out;
-    }
-    const sim::UndoPoint& onlyUndo() {
-        EXPECT_EQ(project().undo.size(), 1u);
-        static const sim::UndoPoint none;
-        return project().undo.empty() ? none : project().undo.back();
     }
 };
 
@@ -322,7 +305,7 @@ TEST_P(RazorMarkers, AddsAMarkerAtEachEdgeWithinTheItem) {
     item.addTake();
     t[0]->setRazor(c.razor);
     host.runAction("VX_ADDSTRETCH2RAZOR");
-    EXPECT_THAT(markers(item), ElementsAreArray(c.want));
+    EXPECT_THAT(markers(*item.active()), ElementsAreArray(c.want));
     EXPECT_EQ(t[0]->items.size(), 1u);
     EXPECT_EQ(onlyUndo().name, "Add Stretch Markers at Razor Edits");
     EXPECT_EQ(onlyUndo().flags, -1);

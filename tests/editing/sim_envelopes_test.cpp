@@ -1,6 +1,7 @@
 // The simulated host's envelopes, called as the plug-in calls them: evaluation by shape,
 // sorting, range deletion, automation items, scaling, state chunks and the commands that
 // create envelopes. Every later envelope test is only as good as these answers.
+#include "editing.hpp"
 #include "envelopes.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -18,18 +19,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimEnvelopes : public sim::SimTest {
+class SimEnvelopes : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
     double eval(sim::Envelope& e, double t) {
         double v = std::numeric_limits<double>::quiet_NaN();
         HOST(Envelope_Evaluate)(e.handle(), t, 48000, 0, &v, nullptr, nullptr, nullptr);

@@ -1,5 +1,6 @@
 // The simulated host's grid, its ApplyNudge, and the cut and paste of razor-edit contents,
 // called as the plug-in calls them.
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -11,26 +12,12 @@ using ::testing::HasSubstr;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
+using editing::edges;
 
-class SimGrid : public sim::SimTest {
+class SimGrid : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
     bool nudge(int what, double value, bool reverse) {
         return HOST(ApplyNudge)(nullptr, 2, what, 2, value, reverse, 0);
-    }
-    static std::vector<std::pair<double, double>> spans(const sim::Track& t) {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& it : t.items)
-            out.emplace_back(it->position, it->end());
-        return out;
     }
 };
 
@@ -113,9 +100,9 @@ TEST_F(SimGrid, CutTakesWhatLiesInTheAreasFromTheEarliestStart) {
     p().itemsMoved = true;
     p().sortItems();
     using Spans = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(spans(none), (Spans{{2, 4}}));
-    EXPECT_EQ(spans(a), (Spans{{1, 2}, {3, 5}, {6, 7}})) << "the locked item stays";
-    EXPECT_EQ(spans(b), (Spans{{9, 10}}));
+    EXPECT_EQ(edges(none), (Spans{{2, 4}}));
+    EXPECT_EQ(edges(a), (Spans{{1, 2}, {3, 5}, {6, 7}})) << "the locked item stays";
+    EXPECT_EQ(edges(b), (Spans{{9, 10}}));
     EXPECT_FALSE(host.model->isLive(onB.handle(), sim::Kind::Item)) << "cut items are gone";
     const auto& clip = host.model->clipboard.items;
     ASSERT_EQ(clip.size(), 2u);
@@ -131,8 +118,8 @@ TEST_F(SimGrid, CutTakesWhatLiesInTheAreasFromTheEarliestStart) {
     a.selected = true; // where the paste lands
     p().cursor = 10;
     HOST(Main_OnCommand)(42398, 0);
-    EXPECT_EQ(spans(a), (Spans{{1, 2}, {3, 5}, {6, 7}, {10.5, 11.5}}));
-    EXPECT_EQ(spans(b), (Spans{{9, 10}, {12.5, 13.5}}));
+    EXPECT_EQ(edges(a), (Spans{{1, 2}, {3, 5}, {6, 7}, {10.5, 11.5}}));
+    EXPECT_EQ(edges(b), (Spans{{9, 10}, {12.5, 13.5}}));
 }
 
 TEST_F(SimGrid, CutWithoutRazorEditsTakesTheSelectedItems) {
@@ -142,7 +129,7 @@ TEST_F(SimGrid, CutWithoutRazorEditsTakesTheSelectedItems) {
     sim::Item& c = t.addItem(6, 1);
     a.selected = c.selected = true;
     HOST(Main_OnCommand)(40699, 0);
-    EXPECT_EQ(spans(t), (std::vector<std::pair<double, double>>{{4, 5}}));
+    EXPECT_EQ(edges(t), (std::vector<std::pair<double, double>>{{4, 5}}));
     const auto& clip = host.model->clipboard.items;
     ASSERT_EQ(clip.size(), 2u);
     EXPECT_EQ(clip[0].offset, 0.0);

@@ -1,5 +1,6 @@
 // The simulated host's item splits, stretch markers, clipboard and item commands, called as
 // the plug-in calls them.
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -17,29 +18,10 @@ using ::testing::Pair;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
+using editing::markers;
+using editing::spans;
 
-class SimItems : public sim::SimTest {
-  protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    std::vector<std::pair<double, double>> spans(const sim::Track& t) {
-        std::vector<std::pair<double, double>> out;
-        for (const auto& it : t.items)
-            out.emplace_back(it->position, it->length);
-        return out;
-    }
-    void command(int n) {
-        HOST(Main_OnCommand)(n, 0);
-    }
-    std::vector<double> markers(const sim::Take& t) {
-        std::vector<double> out;
-        for (const auto& m : t.stretchMarkers)
-            out.push_back(m.pos);
-        return out;
-    }
-};
+using SimItems = editing::SimAlone;
 
 TEST_F(SimItems, SplitPutsTheRightPartInPositionOrder) {
     sim::Track& t = p().addTrack();

@@ -1,6 +1,7 @@
 // The simulated host's media sources and track FX, called as the plug-in calls them: sources
 // must report what the files really hold, and FX names must find what REAPER would find.
 #include "audio_file.hpp"
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -13,18 +14,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
 using sim::audio::Type;
 
 class SimMedia : public sim::SimTest {
   protected:
     sim::ScratchDir scratch;
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
     std::string bytesOf(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};

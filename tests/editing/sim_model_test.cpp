@@ -1,6 +1,7 @@
 // The simulated host's project model, called as the plug-in calls it: the checks that catch
 // a plug-in's mistakes must themselves work.
 #include "arrangement.hpp"
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -15,20 +16,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimModel : public sim::SimTest {
-  protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    // Failures the sim recorded since the last call; cleared so the test does not fail.
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
-};
+using SimModel = editing::SimAlone;
 
 TEST_F(SimModel, DeletedAndForeignHandlesFail) {
     sim::Track& t = p().addTrack("T");

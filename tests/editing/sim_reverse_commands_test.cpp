@@ -1,5 +1,6 @@
 // The simulated host's commands that the positional reverse runs, called as the plug-in calls
 // them: unselect all items, select the items in the time selection, reverse the takes.
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -10,16 +11,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimReverseCommands : public sim::SimTest {
+class SimReverseCommands : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    void command(int n) {
-        HOST(Main_OnCommand)(n, 0);
-    }
     std::vector<bool> selection() {
         std::vector<bool> out;
         for (sim::Item* it : p().allItems())

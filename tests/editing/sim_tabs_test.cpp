@@ -1,5 +1,6 @@
 // The simulated host's tabs, playback start, SWS configuration functions and take FX chains,
 // called as the plug-in calls them: the checks that catch a plug-in's mistakes must work.
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -13,16 +14,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimTabs : public sim::SimTest {
-  protected:
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
-};
+using SimTabs = sim::SimTest;
 
 TEST_F(SimTabs, EnumProjectsListsTabsAndCutsThePathToTheBuffer) {
     sim::Project& a = host.project();

@@ -1,6 +1,7 @@
 // The simulated host's track panels, the next-track command and track deletion, called as
 // the plug-in calls them.
 #include "arrange.hpp"
+#include "editing.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "sim_test.hpp"
@@ -11,13 +12,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimTracks : public sim::SimTest {
+class SimTracks : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
     std::vector<bool> selection() {
         std::vector<bool> out;
         for (auto& t : p().tracks)

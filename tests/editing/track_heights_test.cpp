@@ -14,8 +14,6 @@ namespace {
 
 using editing::Editing;
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
 // ---- heights
 
 struct HeightCase {
