@@ -31,19 +31,19 @@ constexpr int kBareInsert = 1'000'001, kBareRemove = 1'000'002; // the bench's o
 int g_insert = 0, g_remove = 0;
 
 struct Fns {
-    reaper::fn::CountTracks countTracks;
-    reaper::fn::GetTrack getTrack;
-    reaper::fn::CountTrackMediaItems countItems;
-    reaper::fn::GetTrackMediaItem getItem;
-    reaper::fn::GetMediaItemInfo_Value get;
-    reaper::fn::SetMediaItemInfo_Value set;
-    reaper::fn::SplitMediaItem split;
-    reaper::fn::DeleteTrackMediaItem del;
-    reaper::fn::GetSet_LoopTimeRange2 range;
-    reaper::fn::Undo_BeginBlock begin;
-    reaper::fn::Undo_EndBlock end;
-    reaper::fn::PreventUIRefresh refresh;
-    reaper::fn::UpdateTimeline timeline;
+    HOST_FN(CountTracks, countTracks);
+    HOST_FN(GetTrack, getTrack);
+    HOST_FN(CountTrackMediaItems, countItems);
+    HOST_FN(GetTrackMediaItem, getItem);
+    HOST_FN(GetMediaItemInfo_Value, get);
+    HOST_FN(SetMediaItemInfo_Value, set);
+    HOST_FN(SplitMediaItem, split);
+    HOST_FN(DeleteTrackMediaItem, del);
+    HOST_FN(GetSet_LoopTimeRange2, range);
+    HOST_FN(Undo_BeginBlock, begin);
+    HOST_FN(Undo_EndBlock, end);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(UpdateTimeline, timeline);
 } g;
 
 // ---- the floor: the calls CONFORM must make, in a plain loop
@@ -155,19 +155,6 @@ sim::Host& host() {
         g_insert = h.commandFor("VX_CONFORMinsert");
         g_remove = h.commandFor("VX_CONFORMremove");
         h.commandHooks.insert(h.commandHooks.begin(), &bareHook);
-        g = {HOST(CountTracks),
-             HOST(GetTrack),
-             HOST(CountTrackMediaItems),
-             HOST(GetTrackMediaItem),
-             HOST(GetMediaItemInfo_Value),
-             HOST(SetMediaItemInfo_Value),
-             HOST(SplitMediaItem),
-             HOST(DeleteTrackMediaItem),
-             HOST(GetSet_LoopTimeRange2),
-             HOST(Undo_BeginBlock),
-             HOST(Undo_EndBlock),
-             HOST(PreventUIRefresh),
-             HOST(UpdateTimeline)};
         build(h);
     });
 }

@@ -21,74 +21,39 @@
 namespace {
 
 struct Fns {
-    reaper::fn::Undo_BeginBlock begin;
-    reaper::fn::Undo_EndBlock end;
-    reaper::fn::PreventUIRefresh refresh;
-    reaper::fn::UpdateArrange arrange;
-    reaper::fn::UpdateTimeline timeline;
-    reaper::fn::GetSet_LoopTimeRange2 range;
-    reaper::fn::CountSelectedTracks countSelectedTracks;
-    reaper::fn::GetSelectedTrack selectedTrack;
-    reaper::fn::CountTrackEnvelopes countEnvelopes;
-    reaper::fn::GetTrackEnvelope envelope;
-    reaper::fn::GetEnvelopeStateChunk chunk;
-    reaper::fn::Envelope_GetParentTake parentTake;
-    reaper::fn::GetCursorPosition cursor;
-    reaper::fn::GetSetProjectInfo info;
-    reaper::fn::Envelope_Evaluate evaluate;
-    reaper::fn::CountAutomationItems automationItems;
-    reaper::fn::DeleteEnvelopePointRangeEx deleteRange;
-    reaper::fn::InsertEnvelopePointEx insert;
-    reaper::fn::Envelope_SortPointsEx sortEx;
-    reaper::fn::Envelope_SortPoints sort;
-    reaper::fn::CountSelectedMediaItems countSelectedItems;
-    reaper::fn::GetSelectedMediaItem selectedItem;
-    reaper::fn::GetActiveTake activeTake;
-    reaper::fn::GetTakeEnvelopeByName takeEnvelope;
-    reaper::fn::GetTrackEnvelopeByName trackEnvelope;
-    reaper::fn::CountEnvelopePoints countPoints;
-    reaper::fn::GetEnvelopePointEx point;
-    reaper::fn::DeleteEnvelopePointEx deletePoint;
-    reaper::fn::GetMediaItem_Track itemTrack;
-    reaper::fn::GetMediaItemInfo_Value itemInfo;
-    reaper::fn::ScaleFromEnvelopeMode scaleFrom;
-    reaper::fn::ScaleToEnvelopeMode scaleTo;
+    HOST_FN(Undo_BeginBlock, begin);
+    HOST_FN(Undo_EndBlock, end);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(UpdateArrange, arrange);
+    HOST_FN(UpdateTimeline, timeline);
+    HOST_FN(GetSet_LoopTimeRange2, range);
+    HOST_FN(CountSelectedTracks, countSelectedTracks);
+    HOST_FN(GetSelectedTrack, selectedTrack);
+    HOST_FN(CountTrackEnvelopes, countEnvelopes);
+    HOST_FN(GetTrackEnvelope, envelope);
+    HOST_FN(GetEnvelopeStateChunk, chunk);
+    HOST_FN(Envelope_GetParentTake, parentTake);
+    HOST_FN(GetCursorPosition, cursor);
+    HOST_FN(GetSetProjectInfo, info);
+    HOST_FN(Envelope_Evaluate, evaluate);
+    HOST_FN(CountAutomationItems, automationItems);
+    HOST_FN(DeleteEnvelopePointRangeEx, deleteRange);
+    HOST_FN(InsertEnvelopePointEx, insert);
+    HOST_FN(Envelope_SortPointsEx, sortEx);
+    HOST_FN(Envelope_SortPoints, sort);
+    HOST_FN(CountSelectedMediaItems, countSelectedItems);
+    HOST_FN(GetSelectedMediaItem, selectedItem);
+    HOST_FN(GetActiveTake, activeTake);
+    HOST_FN(GetTakeEnvelopeByName, takeEnvelope);
+    HOST_FN(GetTrackEnvelopeByName, trackEnvelope);
+    HOST_FN(CountEnvelopePoints, countPoints);
+    HOST_FN(GetEnvelopePointEx, point);
+    HOST_FN(DeleteEnvelopePointEx, deletePoint);
+    HOST_FN(GetMediaItem_Track, itemTrack);
+    HOST_FN(GetMediaItemInfo_Value, itemInfo);
+    HOST_FN(ScaleFromEnvelopeMode, scaleFrom);
+    HOST_FN(ScaleToEnvelopeMode, scaleTo);
 } g;
-
-void bind() {
-    g = {HOST(Undo_BeginBlock),
-         HOST(Undo_EndBlock),
-         HOST(PreventUIRefresh),
-         HOST(UpdateArrange),
-         HOST(UpdateTimeline),
-         HOST(GetSet_LoopTimeRange2),
-         HOST(CountSelectedTracks),
-         HOST(GetSelectedTrack),
-         HOST(CountTrackEnvelopes),
-         HOST(GetTrackEnvelope),
-         HOST(GetEnvelopeStateChunk),
-         HOST(Envelope_GetParentTake),
-         HOST(GetCursorPosition),
-         HOST(GetSetProjectInfo),
-         HOST(Envelope_Evaluate),
-         HOST(CountAutomationItems),
-         HOST(DeleteEnvelopePointRangeEx),
-         HOST(InsertEnvelopePointEx),
-         HOST(Envelope_SortPointsEx),
-         HOST(Envelope_SortPoints),
-         HOST(CountSelectedMediaItems),
-         HOST(GetSelectedMediaItem),
-         HOST(GetActiveTake),
-         HOST(GetTakeEnvelopeByName),
-         HOST(GetTrackEnvelopeByName),
-         HOST(CountEnvelopePoints),
-         HOST(GetEnvelopePointEx),
-         HOST(DeleteEnvelopePointEx),
-         HOST(GetMediaItem_Track),
-         HOST(GetMediaItemInfo_Value),
-         HOST(ScaleFromEnvelopeMode),
-         HOST(ScaleToEnvelopeMode)};
-}
 
 // The floor must make exactly the calls the plug-in makes, or the ratio means nothing. Both
 // runs start from the same project (restore puts it back).
@@ -123,7 +88,6 @@ void buildFold(sim::Project& p);
 // on tracks of their own.
 sim::Host& benchHost() {
     return bench::loadedHost([](sim::Host& h) {
-        bind();
         sim::Project& p = h.project();
         buildFold(p);
         for (int i = 0; i < kPunchTracks; ++i) {

@@ -1,5 +1,5 @@
 // What the editing benchmarks share to set a plug-in action against its floor (the very same
-// host calls made directly): the host loaded once, its functions looked up by name, the calls
+// host calls made directly): the host loaded once, the host functions a floor calls, the calls
 // of a run written out, and the check that the floor makes exactly the calls the plug-in
 // makes. Without that check the ratio means nothing.
 #pragma once
@@ -10,21 +10,51 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
 
-// The benchmark's one host; the floors reach its functions through HOST.
-inline sim::Host* g_host = nullptr;
+// What binds each declared host function once the host is loaded.
+inline std::vector<std::function<void(sim::Host&)>>& binders() {
+    static std::vector<std::function<void(sim::Host&)>> all;
+    return all;
+}
 
-#define HOST(name) SIM_FN(*::bench::g_host, name)
+// A host function a floor calls, named once where it is declared (HOST_FN) and looked up when
+// the host is loaded, so that each call is a plain call through a pointer. Declare it only in
+// objects that live as long as the program: it stays listed for binding.
+template <class F> class Fn {
+  public:
+    explicit Fn(const char* name) {
+        binders().push_back(
+            [this, name](sim::Host& h) { fn_ = reinterpret_cast<F>(h.impls.at(name)); });
+    }
+    Fn(const Fn&) = delete;
+    Fn& operator=(const Fn&) = delete;
+    template <class... A> decltype(auto) operator()(A&&... a) const {
+        return fn_(std::forward<A>(a)...);
+    }
 
-// The host, loaded on first use and then built by `build`; it lives until the process ends.
+  private:
+    F fn_ = nullptr;
+};
+
+#define HOST_FN(name, member)                                                                      \
+    ::bench::Fn<reaper::fn::name> member {                                                         \
+#name                                                                                      \
+    }
+
+// The host, loaded on first use, its declared functions bound, and then built by `build`; it
+// lives until the process ends.
 inline sim::Host& loadedHost(void (*build)(sim::Host&)) {
     static sim::Host* host = [build] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
+        sim::Host* h = sim::loadedBenchHost();
+        for (const auto& bind : binders())
+            bind(*h);
         build(*h);
         return h;
     }();

@@ -31,27 +31,27 @@ const char* const kBackground[] = {"VX_LINKRAZOR2FOLDER",      "VX_AUTOSPLITRAZO
 
 // The host functions the floor calls, looked up once.
 struct Fns {
-    reaper::fn::GetTrack getTrack;
-    reaper::fn::CountTracks countTracks;
-    reaper::fn::GetSetMediaTrackInfo razor;
-    reaper::fn::SetTrackSelected setSelected;
-    reaper::fn::SetOnlyTrackSelected setOnly;
-    reaper::fn::CountSelectedTracks countSelected;
-    reaper::fn::GetSelectedTrack getSelected;
-    reaper::fn::GetProjectStateChangeCount changeCount;
-    reaper::fn::PreventUIRefresh refresh;
-    reaper::fn::Main_OnCommand command;
-    reaper::fn::GetPlayState playState;
-    reaper::fn::GetSet_LoopTimeRange2 range;
-    reaper::fn::GetMediaTrackInfo_Value trackValue;
-    reaper::fn::CountSelectedMediaItems countSelectedItems;
-    reaper::fn::GetSelectedMediaItem getSelectedItem;
-    reaper::fn::SetMediaItemSelected setItemSelected;
-    reaper::fn::CountTrackMediaItems countItems;
-    reaper::fn::GetTrackMediaItem getItem;
-    reaper::fn::GetMediaItemInfo_Value itemValue;
-    reaper::fn::UpdateArrange updateArrange;
-    reaper::fn::GetLastTouchedFX lastTouchedFx;
+    HOST_FN(GetTrack, getTrack);
+    HOST_FN(CountTracks, countTracks);
+    HOST_FN(GetSetMediaTrackInfo, razor);
+    HOST_FN(SetTrackSelected, setSelected);
+    HOST_FN(SetOnlyTrackSelected, setOnly);
+    HOST_FN(CountSelectedTracks, countSelected);
+    HOST_FN(GetSelectedTrack, getSelected);
+    HOST_FN(GetProjectStateChangeCount, changeCount);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(Main_OnCommand, command);
+    HOST_FN(GetPlayState, playState);
+    HOST_FN(GetSet_LoopTimeRange2, range);
+    HOST_FN(GetMediaTrackInfo_Value, trackValue);
+    HOST_FN(CountSelectedMediaItems, countSelectedItems);
+    HOST_FN(GetSelectedMediaItem, getSelectedItem);
+    HOST_FN(SetMediaItemSelected, setItemSelected);
+    HOST_FN(CountTrackMediaItems, countItems);
+    HOST_FN(GetTrackMediaItem, getItem);
+    HOST_FN(GetMediaItemInfo_Value, itemValue);
+    HOST_FN(UpdateArrange, updateArrange);
+    HOST_FN(GetLastTouchedFX, lastTouchedFx);
 } g;
 
 constexpr int kAreasPerRazorTrack = 2;
@@ -83,27 +83,6 @@ sim::Host& project() {
         p.sortItems();
         for (const char* id : kBackground)
             h.runAction(id);
-        g = {HOST(GetTrack),
-             HOST(CountTracks),
-             HOST(GetSetMediaTrackInfo),
-             HOST(SetTrackSelected),
-             HOST(SetOnlyTrackSelected),
-             HOST(CountSelectedTracks),
-             HOST(GetSelectedTrack),
-             HOST(GetProjectStateChangeCount),
-             HOST(PreventUIRefresh),
-             HOST(Main_OnCommand),
-             HOST(GetPlayState),
-             HOST(GetSet_LoopTimeRange2),
-             HOST(GetMediaTrackInfo_Value),
-             HOST(CountSelectedMediaItems),
-             HOST(GetSelectedMediaItem),
-             HOST(SetMediaItemSelected),
-             HOST(CountTrackMediaItems),
-             HOST(GetTrackMediaItem),
-             HOST(GetMediaItemInfo_Value),
-             HOST(UpdateArrange),
-             HOST(GetLastTouchedFX)};
         // Let the routines act on the new project and settle.
         p.changed();
         h.tick(4);

@@ -25,18 +25,18 @@ constexpr int kBareCommand = 0x7fff00; // the floor's command number, far above 
 int g_tab = 0;
 
 struct Fns {
-    reaper::fn::GetCursorPosition cursor;
-    reaper::fn::GetProjectLength length;
-    reaper::fn::CountSelectedTracks countSelected;
-    reaper::fn::GetTrack getTrack;
-    reaper::fn::IsTrackSelected isSelected;
-    reaper::fn::GetSetMediaTrackInfo razor;
-    reaper::fn::CountTrackMediaItems countItems;
-    reaper::fn::GetTrackMediaItem getItem;
-    reaper::fn::GetMediaItemInfo_Value item;
-    reaper::fn::SetEditCurPos setCursor;
-    reaper::fn::PreventUIRefresh refresh;
-    reaper::fn::UpdateTimeline timeline;
+    HOST_FN(GetCursorPosition, cursor);
+    HOST_FN(GetProjectLength, length);
+    HOST_FN(CountSelectedTracks, countSelected);
+    HOST_FN(GetTrack, getTrack);
+    HOST_FN(IsTrackSelected, isSelected);
+    HOST_FN(GetSetMediaTrackInfo, razor);
+    HOST_FN(CountTrackMediaItems, countItems);
+    HOST_FN(GetTrackMediaItem, getItem);
+    HOST_FN(GetMediaItemInfo_Value, item);
+    HOST_FN(SetEditCurPos, setCursor);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(UpdateTimeline, timeline);
 } g;
 
 // The calls TAB right must make, in the order it makes them, with the dispatch's guards.
@@ -95,12 +95,6 @@ sim::Host& project() {
         p.sortItems();
         g_tab = h.commandFor("VX_TABRIGHT");
         h.commandHooks.insert(h.commandHooks.begin(), &bareHook);
-        g = {HOST(GetCursorPosition),      HOST(GetProjectLength),
-             HOST(CountSelectedTracks),    HOST(GetTrack),
-             HOST(IsTrackSelected),        HOST(GetSetMediaTrackInfo),
-             HOST(CountTrackMediaItems),   HOST(GetTrackMediaItem),
-             HOST(GetMediaItemInfo_Value), HOST(SetEditCurPos),
-             HOST(PreventUIRefresh),       HOST(UpdateTimeline)};
     });
 }
 

@@ -25,22 +25,22 @@ constexpr int kRazorEvery = 10; // razor areas on every tenth track: 50 tracks
 constexpr const char* kEnvelopeGuid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
 
 struct Fns {
-    reaper::fn::GetTrack getTrack;
-    reaper::fn::GetSetMediaTrackInfo razor;
-    reaper::fn::PreventUIRefresh refresh;
-    reaper::fn::UpdateTimeline updateTimeline;
-    reaper::fn::Main_OnCommand command;
-    reaper::fn::GetSet_LoopTimeRange2 range;
-    reaper::fn::CountSelectedMediaItems countSelected;
-    reaper::fn::GetSelectedMediaItem getSelected;
-    reaper::fn::SetMediaItemSelected setSelected;
-    reaper::fn::CountTrackMediaItems countItems;
-    reaper::fn::GetTrackMediaItem getItem;
-    reaper::fn::GetMediaItemInfo_Value getValue;
-    reaper::fn::SetMediaItemInfo_Value setValue;
-    reaper::fn::SplitMediaItem split;
-    reaper::fn::Undo_BeginBlock undoBegin;
-    reaper::fn::Undo_EndBlock undoEnd;
+    HOST_FN(GetTrack, getTrack);
+    HOST_FN(GetSetMediaTrackInfo, razor);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(UpdateTimeline, updateTimeline);
+    HOST_FN(Main_OnCommand, command);
+    HOST_FN(GetSet_LoopTimeRange2, range);
+    HOST_FN(CountSelectedMediaItems, countSelected);
+    HOST_FN(GetSelectedMediaItem, getSelected);
+    HOST_FN(SetMediaItemSelected, setSelected);
+    HOST_FN(CountTrackMediaItems, countItems);
+    HOST_FN(GetTrackMediaItem, getItem);
+    HOST_FN(GetMediaItemInfo_Value, getValue);
+    HOST_FN(SetMediaItemInfo_Value, setValue);
+    HOST_FN(SplitMediaItem, split);
+    HOST_FN(Undo_BeginBlock, undoBegin);
+    HOST_FN(Undo_EndBlock, undoEnd);
 } g;
 
 // The track-level area of each razor track (the envelope area beside it is skipped by both).
@@ -93,22 +93,6 @@ sim::Host& project() {
             g_areas.push_back({i, s, s + 4.0});
         }
         p.sortItems();
-        g = {HOST(GetTrack),
-             HOST(GetSetMediaTrackInfo),
-             HOST(PreventUIRefresh),
-             HOST(UpdateTimeline),
-             HOST(Main_OnCommand),
-             HOST(GetSet_LoopTimeRange2),
-             HOST(CountSelectedMediaItems),
-             HOST(GetSelectedMediaItem),
-             HOST(SetMediaItemSelected),
-             HOST(CountTrackMediaItems),
-             HOST(GetTrackMediaItem),
-             HOST(GetMediaItemInfo_Value),
-             HOST(SetMediaItemInfo_Value),
-             HOST(SplitMediaItem),
-             HOST(Undo_BeginBlock),
-             HOST(Undo_EndBlock)};
     });
 }
 

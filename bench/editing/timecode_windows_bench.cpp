@@ -178,7 +178,7 @@ sim::Host& windows() {
              api.get<decltype(g.radio)>("RadioButton"),
              api.get<decltype(g.keyPressed)>("IsKeyPressed"),
              api.get<decltype(g.doubleClicked)>("IsMouseDoubleClicked"),
-             HOST(GetCursorPosition)};
+             SIM_FN(h, GetCursorPosition)};
         const auto ctxs = ui.contexts();
         if (ctxs.size() != 2 || ui.fonts_.size() != 2) std::abort();
         g_windows[0] = {ctxs[0], ui.fonts_[0].get(), "Enter Timecode", 120, false};
