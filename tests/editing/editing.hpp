@@ -49,6 +49,13 @@ class SimAlone : public sim::SimTest {
     void command(int n) {
         HOST(Main_OnCommand)(n, 0);
     }
+    // Whether each item of the project is selected, track by track.
+    std::vector<bool> itemSelection() {
+        std::vector<bool> out;
+        for (const sim::Item* it : p().allItems())
+            out.push_back(it->selected);
+        return out;
+    }
 };
 
 class Editing : public sim::SimTest {

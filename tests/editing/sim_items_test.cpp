@@ -87,11 +87,7 @@ TEST_F(SimItems, SplitAtTimeSelectionSelectsTheMiddleParts) {
     command(40061);
     EXPECT_THAT(spans(t), ElementsAre(Pair(0, 2), Pair(2, 3), Pair(5, 5), Pair(12, 4)));
     EXPECT_THAT(spans(u), ElementsAre(Pair(4, 1), Pair(5, 5)));
-    std::vector<bool> sel;
-    for (sim::Track* tr : {&t, &u})
-        for (const auto& it : tr->items)
-            sel.push_back(it->selected);
-    EXPECT_THAT(sel, ElementsAre(false, true, false, false, true, false));
+    EXPECT_THAT(itemSelection(), ElementsAre(false, true, false, false, true, false));
     EXPECT_FALSE(unselected.selected);
 }
 

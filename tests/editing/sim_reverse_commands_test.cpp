@@ -11,15 +11,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class SimReverseCommands : public editing::SimAlone {
-  protected:
-    std::vector<bool> selection() {
-        std::vector<bool> out;
-        for (sim::Item* it : p().allItems())
-            out.push_back(it->selected);
-        return out;
-    }
-};
+using SimReverseCommands = editing::SimAlone;
 
 TEST_F(SimReverseCommands, UnselectAllReachesEveryTrack) {
     sim::Track& t = p().addTrack();
@@ -28,7 +20,7 @@ TEST_F(SimReverseCommands, UnselectAllReachesEveryTrack) {
     p().addTrack().addItem(5, 1).selected = true;
     const int before = p().changeCount;
     command(40289);
-    EXPECT_THAT(selection(), ElementsAre(false, false, false));
+    EXPECT_THAT(itemSelection(), ElementsAre(false, false, false));
     HOST(GetProjectStateChangeCount)(nullptr);
     EXPECT_GT(p().changeCount, before);
 }
@@ -47,10 +39,11 @@ TEST_F(SimReverseCommands, SelectInTimeSelectionAddsTheItemsThatReachInside) {
     u.addItem(4, 0);   // no length, inside
     u.addItem(5.5, 3); // crosses the end
     command(40717);    // no time selection: nothing
-    EXPECT_THAT(selection(), ElementsAre(false, false, false, false, true, false, false, false));
+    EXPECT_THAT(itemSelection(),
+                ElementsAre(false, false, false, false, true, false, false, false));
     p().timeSelection = {2, 6};
     command(40717);
-    EXPECT_THAT(selection(), ElementsAre(false, true, true, false, true, true, true, true));
+    EXPECT_THAT(itemSelection(), ElementsAre(false, true, true, false, true, true, true, true));
 }
 
 TEST_F(SimReverseCommands, TakeReverseFlipsTheActiveTakeOfEachSelectedItem) {
