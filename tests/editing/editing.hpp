@@ -117,4 +117,34 @@ class Editing : public sim::SimTest {
     }
 };
 
+// The fixture `Base` (Editing or one grown from it) under each of the sim's ways to count
+// changes: as REAPER counts (each change of a selection flag and each cursor move) and by the
+// net change. Instantiate with countModes() and countModeName.
+template <class Base>
+class UnderCountModes : public Base, public ::testing::WithParamInterface<sim::CountMode> {
+  protected:
+    void SetUp() override {
+        Base::SetUp();
+        this->host.model->countMode = this->GetParam();
+    }
+    void freshHost() {
+        Base::freshHost();
+        this->host.model->countMode = this->GetParam();
+    }
+    // Switches a background toggle on; its own calls are cleared from the logs.
+    void on(const char* id) {
+        this->host.runAction(id);
+        ASSERT_EQ(this->host.toggleState(id), 1);
+        this->clearLogs();
+    }
+};
+
+inline auto countModes() {
+    return ::testing::Values(sim::CountMode::Net, sim::CountMode::EveryChange);
+}
+
+inline std::string countModeName(const ::testing::TestParamInfo<sim::CountMode>& info) {
+    return info.param == sim::CountMode::Net ? "Net" : "EveryChange";
+}
+
 } // namespace editing

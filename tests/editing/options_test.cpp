@@ -134,23 +134,9 @@ TEST_F(Editing, StateOnlyTogglesChangeOnlyTheirState) {
 
 // ---- link routines
 
-// Every link test runs with the change count in both of the sim's modes: as REAPER counts
-// (each change of a selection flag and each cursor move) and by the net change.
-class Links : public Editing, public ::testing::WithParamInterface<sim::CountMode> {
+// Every link test runs with the change count in both of the sim's modes.
+class Links : public editing::UnderCountModes<Editing> {
   protected:
-    void SetUp() override {
-        Editing::SetUp();
-        host.model->countMode = GetParam();
-    }
-    void freshHost() {
-        Editing::freshHost();
-        host.model->countMode = GetParam();
-    }
-    void on(const char* id) {
-        host.runAction(id);
-        ASSERT_EQ(host.toggleState(id), 1);
-        clearLogs();
-    }
     // Fixture: four tracks, one item each at 1 + i seconds.
     std::vector<sim::Track*> fourTracks() {
         std::vector<sim::Track*> t;
@@ -508,11 +494,6 @@ TEST_P(Links, SeveralLinksDuringPlaybackSettleAndNeverHoldThePlayPosition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CountModes, Links,
-                         ::testing::Values(sim::CountMode::Net, sim::CountMode::EveryChange),
-                         [](const auto& info) {
-                             return std::string(info.param == sim::CountMode::Net ? "Net"
-                                                                                  : "EveryChange");
-                         });
+INSTANTIATE_TEST_SUITE_P(CountModes, Links, editing::countModes(), editing::countModeName);
 
 } // namespace

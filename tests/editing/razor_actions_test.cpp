@@ -361,21 +361,8 @@ TEST_F(Razor, SelectWithoutRazorEditsKeepsTheSelection) {
 
 // ---- the two links
 
-class RazorLinks : public Razor, public ::testing::WithParamInterface<sim::CountMode> {
+class RazorLinks : public editing::UnderCountModes<Razor> {
   protected:
-    void SetUp() override {
-        Razor::SetUp();
-        host.model->countMode = GetParam();
-    }
-    void freshHost() {
-        Razor::freshHost();
-        host.model->countMode = GetParam();
-    }
-    void on(const char* id) {
-        host.runAction(id);
-        ASSERT_EQ(host.toggleState(id), 1);
-        clearLogs();
-    }
     // The very next tick reads the change count and does nothing else: the routine's own
     // changes did not wake it.
     void quietNextTick() {
@@ -546,12 +533,7 @@ TEST_P(RazorLinks, CountsSurviveSwitchingOffAndOn) {
                                                           "GetProjectStateChangeCount"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(CountModes, RazorLinks,
-                         ::testing::Values(sim::CountMode::Net, sim::CountMode::EveryChange),
-                         [](const auto& info) {
-                             return std::string(info.param == sim::CountMode::Net ? "Net"
-                                                                                  : "EveryChange");
-                         });
+INSTANTIATE_TEST_SUITE_P(CountModes, RazorLinks, editing::countModes(), editing::countModeName);
 
 } // namespace
 
