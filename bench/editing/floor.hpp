@@ -43,10 +43,9 @@ template <class F> class Fn {
     F fn_ = nullptr;
 };
 
+// Declares `member`, the host function `name`.
 #define HOST_FN(name, member)                                                                      \
-    ::bench::Fn<reaper::fn::name> member {                                                         \
-#name                                                                                      \
-    }
+    ::bench::Fn<reaper::fn::name> member = ::bench::Fn<reaper::fn::name>(#name)
 
 // The host, loaded on first use, its declared functions bound, and then built by `build`; it
 // lives until the process ends.
