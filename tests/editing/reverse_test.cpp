@@ -260,7 +260,19 @@ std::string rangeName(Range r) {
     return r == Range::TimeSelection ? "TimeSelection" : "Razor";
 }
 
-class ReverseRange : public Reverse,
+// The positional reverse over 2-6 s, as a time selection or as a track-level area of `t`.
+class OverRange : public Reverse {
+  protected:
+    void reverseOver(Range range, sim::Track& t) {
+        if (range == Range::TimeSelection)
+            setTimeSelection(2, 6);
+        else
+            t.setRazor(area(2, 6));
+        host.runAction("VX_REVERSE");
+    }
+};
+
+class ReverseRange : public OverRange,
                      public ::testing::WithParamInterface<std::tuple<Range, RangeCase>> {};
 
 TEST_P(ReverseRange, MirrorsThePartsInsideTheRange) {
@@ -271,11 +283,7 @@ TEST_P(ReverseRange, MirrorsThePartsInsideTheRange) {
     it.fadeOut = 0.5;
     // Selected before, far from the range: it must come out unselected and untouched.
     sim::Item& bystander = item(addTrack("U"), 20, 1, "by", true);
-    if (range == Range::TimeSelection)
-        setTimeSelection(2, 6);
-    else
-        t.setRazor(area(2, 6));
-    host.runAction("VX_REVERSE");
+    reverseOver(range, t);
 
     SCOPED_TRACE(view());
     ASSERT_EQ(t.items.size(), c.want.size());
@@ -323,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReverseRange,
 
 // Several overlapping items of one track: every part is chosen before the first split and
 // mirrored once, however the splits renumber the track's items.
-class ReverseRangeKind : public Reverse, public ::testing::WithParamInterface<Range> {};
+class ReverseRangeKind : public OverRange, public ::testing::WithParamInterface<Range> {};
 
 TEST_P(ReverseRangeKind, EveryPartOfATrackIsMirroredOnce) {
     const Range range = GetParam();
@@ -331,17 +339,11 @@ TEST_P(ReverseRangeKind, EveryPartOfATrackIsMirroredOnce) {
     item(t, 0, 3, "a", true);     // crosses the start: part 2-3
     item(t, 2.5, 2.5, "b", true); // inside: 2.5-5
     item(t, 4, 4, "c", true);     // crosses the end: part 4-6
-    if (range == Range::TimeSelection)
-        setTimeSelection(2, 6);
-    else
-        t.setRazor(area(2, 6));
-    host.runAction("VX_REVERSE");
+    reverseOver(range, t);
     SCOPED_TRACE(view());
-    std::vector<std::pair<double, double>> got;
-    for (const auto& p : t.items)
-        got.emplace_back(p->position, p->end());
-    EXPECT_THAT(got, ElementsAre(std::pair{0.0, 2.0}, std::pair{2.0, 4.0}, std::pair{3.0, 5.5},
-                                 std::pair{5.0, 6.0}, std::pair{6.0, 8.0}));
+    EXPECT_THAT(editing::edges(t),
+                ElementsAre(std::pair{0.0, 2.0}, std::pair{2.0, 4.0}, std::pair{3.0, 5.5},
+                            std::pair{5.0, 6.0}, std::pair{6.0, 8.0}));
     for (const auto& p : t.items)
         EXPECT_EQ(reversed(*p), p->position >= 2 && p->end() <= 6) << p->label;
 }
