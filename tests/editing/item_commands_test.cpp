@@ -16,6 +16,7 @@ using ::testing::Pair;
 namespace {
 
 using editing::Editing;
+using editing::markers;
 using editing::spans;
 
 class Items : public Editing {
@@ -28,6 +29,17 @@ class Items : public Editing {
         sim::Item& it = track().addItem(pos, len);
         it.selected = true;
         it.addTake();
+        return it;
+    }
+    // In a fresh host, one selected item from 0 to 8 s, the cursor at 5, and a time selection
+    // from 1 to 3 and a razor area from 2 to 6 if asked; the logs cleared.
+    sim::Item& choice(bool timeSelection, bool razor) {
+        freshHost();
+        sim::Item& it = selected(0, 8);
+        project().cursor = 5;
+        if (timeSelection) project().timeSelection = {1, 3};
+        if (razor) track().setRazor("2 6 \"\" 0 1");
+        clearLogs();
         return it;
     }
 };
@@ -297,12 +309,7 @@ TEST_F(Items, SplitChoosesTimeSelectionThenRazorEditsThenTheCursor) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ChoiceCase& c = cases[i];
         SCOPED_TRACE(c.name);
-        freshHost();
-        selected(0, 8);
-        project().cursor = 5;
-        if (c.timeSelection) project().timeSelection = {1, 3};
-        if (c.razor) track().setRazor("2 6 \"\" 0 1");
-        clearLogs();
+        choice(c.timeSelection, c.razor);
         host.runAction("VX_SPLIT");
         EXPECT_THAT(commands(), ElementsAreArray(c.commands));
         for (const auto& r : host.commandRuns)
@@ -326,18 +333,10 @@ TEST_F(Items, StretchMarkerChoosesTimeSelectionThenRazorEditsThenTheCursor) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ChoiceCase& c = cases[i];
         SCOPED_TRACE(c.name);
-        freshHost();
-        sim::Item& it = selected(0, 8);
-        project().cursor = 5;
-        if (c.timeSelection) project().timeSelection = {1, 3};
-        if (c.razor) track().setRazor("2 6 \"\" 0 1");
-        clearLogs();
+        sim::Item& it = choice(c.timeSelection, c.razor);
         host.runAction("VX_ADDSTRETCHMARKER");
         EXPECT_THAT(commands(), ElementsAreArray(c.commands));
-        std::vector<double> got;
-        for (const auto& m : it.active()->stretchMarkers)
-            got.push_back(m.pos);
-        EXPECT_THAT(got, ElementsAreArray(want[i]));
+        EXPECT_THAT(markers(*it.active()), ElementsAreArray(want[i]));
         EXPECT_EQ(onlyUndo().name, "Add Stretch Marker");
         if (c.razor && !c.timeSelection) {
             EXPECT_THAT(onlyUndo().inner, ElementsAre("Add Stretch Markers at Razor Edits"));
