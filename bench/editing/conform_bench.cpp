@@ -42,8 +42,6 @@ struct Fns {
     HOST_FN(GetSet_LoopTimeRange2, range);
     HOST_FN(Undo_BeginBlock, begin);
     HOST_FN(Undo_EndBlock, end);
-    HOST_FN(PreventUIRefresh, refresh);
-    HOST_FN(UpdateTimeline, timeline);
 } g;
 
 // ---- the floor: the calls CONFORM must make, in a plain loop
@@ -111,7 +109,6 @@ void bareRemove(MediaTrack* t, double s, double e) {
 }
 
 void bareConform(bool insert) {
-    g.refresh(1);
     reserve();
     g.begin();
     double s = 0, e = 0;
@@ -125,13 +122,11 @@ void bareConform(bool insert) {
             bareRemove(t, s, e);
     }
     g.end(insert ? "CONFORM Insert Time" : "CONFORM Remove Time", -1);
-    g.timeline();
-    g.refresh(-1);
 }
 
 bool bareHook(KbdSectionInfo*, int command, int, int, int, HWND) {
     if (command != kBareInsert && command != kBareRemove) return false;
-    bareConform(command == kBareInsert);
+    bench::asAction([command] { bareConform(command == kBareInsert); });
     return true;
 }
 

@@ -25,7 +25,6 @@ struct Fns {
     HOST_FN(Undo_EndBlock, end);
     HOST_FN(PreventUIRefresh, refresh);
     HOST_FN(UpdateArrange, arrange);
-    HOST_FN(UpdateTimeline, timeline);
     HOST_FN(GetSet_LoopTimeRange2, range);
     HOST_FN(CountSelectedTracks, countSelectedTracks);
     HOST_FN(GetSelectedTrack, selectedTrack);
@@ -66,14 +65,6 @@ void checkFloor(sim::Host& h, const char* what, void (*plugin)(sim::Host&),
     const auto b = bench::callsOf(h, floor);
     restore();
     bench::sameCalls(what, a, b);
-}
-
-// What the command hook does around every plain action.
-template <typename F> void asAction(F&& body) {
-    g.refresh(1);
-    body();
-    g.timeline();
-    g.refresh(-1);
 }
 
 // ---- punch: 50 selected tracks with four envelopes each, 10,000 points an envelope
@@ -167,27 +158,27 @@ void BM_PunchVisible(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "punch visible", [](sim::Host& h) { h.runAction("VX_PunchVisibleEnv"); },
-        [](sim::Host&) { asAction(barePunch<true>); }, nothing);
+        [](sim::Host&) { bench::asAction(barePunch<true>); }, nothing);
     for (auto _ : state)
         h.runAction("VX_PunchVisibleEnv");
 }
 void BM_FloorPunchVisible(benchmark::State& state) {
     benchHost();
     for (auto _ : state)
-        asAction(barePunch<true>);
+        bench::asAction(barePunch<true>);
 }
 void BM_PunchAll(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "punch all", [](sim::Host& h) { h.runAction("VX_PunchAllEnv"); },
-        [](sim::Host&) { asAction(barePunch<false>); }, nothing);
+        [](sim::Host&) { bench::asAction(barePunch<false>); }, nothing);
     for (auto _ : state)
         h.runAction("VX_PunchAllEnv");
 }
 void BM_FloorPunchAll(benchmark::State& state) {
     benchHost();
     for (auto _ : state)
-        asAction(barePunch<false>);
+        bench::asAction(barePunch<false>);
 }
 
 // ---- take to track: 100 tracks, 10 items each, a 100-point take volume envelope per item
@@ -300,7 +291,7 @@ void BM_TakeToTrack(benchmark::State& state) {
     sim::Host& h = benchHost();
     checkFloor(
         h, "take to track", [](sim::Host& h) { h.runAction("VX_COALESCETAKE2TRACK"); },
-        [](sim::Host&) { asAction(bareTakeToTrack); }, restoreFold);
+        [](sim::Host&) { bench::asAction(bareTakeToTrack); }, restoreFold);
     for (auto _ : state) {
         state.PauseTiming();
         restoreFold();
@@ -314,7 +305,7 @@ void BM_FloorTakeToTrack(benchmark::State& state) {
         state.PauseTiming();
         restoreFold();
         state.ResumeTiming();
-        asAction(bareTakeToTrack);
+        bench::asAction(bareTakeToTrack);
     }
 }
 

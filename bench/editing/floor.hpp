@@ -47,6 +47,21 @@ template <class F> class Fn {
 #define HOST_FN(name, member)                                                                      \
     ::bench::Fn<reaper::fn::name> member = ::bench::Fn<reaper::fn::name>(#name)
 
+// What the plug-in's command hook does around every plain action: no refresh while it runs,
+// the timeline updated after it.
+struct ActionFrame {
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(UpdateTimeline, timeline);
+};
+inline ActionFrame g_frame;
+
+template <class F> void asAction(F&& body) {
+    g_frame.refresh(1);
+    body();
+    g_frame.timeline();
+    g_frame.refresh(-1);
+}
+
 // The host, loaded on first use, its declared functions bound, and then built by `build`; it
 // lives until the process ends.
 inline sim::Host& loadedHost(void (*build)(sim::Host&)) {

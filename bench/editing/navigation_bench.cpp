@@ -35,13 +35,10 @@ struct Fns {
     HOST_FN(GetTrackMediaItem, getItem);
     HOST_FN(GetMediaItemInfo_Value, item);
     HOST_FN(SetEditCurPos, setCursor);
-    HOST_FN(PreventUIRefresh, refresh);
-    HOST_FN(UpdateTimeline, timeline);
 } g;
 
 // The calls TAB right must make, in the order it makes them, with the dispatch's guards.
 void bareTab() {
-    g.refresh(1);
     const double c = g.cursor();
     double best = g.length(nullptr);
     const bool only = g.countSelected(nullptr) > 0;
@@ -70,13 +67,11 @@ void bareTab() {
         }
     }
     if (best > c) g.setCursor(best, true, true);
-    g.timeline();
-    g.refresh(-1);
 }
 
 bool bareHook(KbdSectionInfo*, int command, int, int, int, HWND) {
     if (command != kBareCommand) return false;
-    bareTab();
+    bench::asAction(bareTab);
     return true;
 }
 

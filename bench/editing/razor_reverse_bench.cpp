@@ -27,8 +27,6 @@ constexpr const char* kEnvelopeGuid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
 struct Fns {
     HOST_FN(GetTrack, getTrack);
     HOST_FN(GetSetMediaTrackInfo, razor);
-    HOST_FN(PreventUIRefresh, refresh);
-    HOST_FN(UpdateTimeline, updateTimeline);
     HOST_FN(Main_OnCommand, command);
     HOST_FN(GetSet_LoopTimeRange2, range);
     HOST_FN(CountSelectedMediaItems, countSelected);
@@ -205,10 +203,7 @@ void bareReverse() {
 void (*g_floor)() = nullptr;
 
 bool bareHook(KbdSectionInfo*, int, int, int, int, HWND) {
-    g.refresh(1);
-    g_floor();
-    g.updateTimeline();
-    g.refresh(-1);
+    bench::asAction(g_floor);
     return true;
 }
 
