@@ -6,7 +6,8 @@ namespace demo {
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
         {"Extensions menu", &extensionsMenu},   {"Editing", &editing},
-        {"Tracks: CONFORM", &tracks},           {"Navigation", &navigation},
+        {"Tracks: CONFORM", &tracks},           {"Envelope edits", &envelopeEdits},
+        {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows}, {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},
     };

@@ -2,28 +2,6 @@
 // runs but has no effect. A module moves its handlers out of here when it lands.
 #include "modules/handlers.hpp"
 
-namespace modules::envelopes { // module envelopes
-void autoShowLastTouched() {}
-void coalesceTakeToTrack() {}
-void coalesceTrackToTake() {}
-void glideAllEnvelopes() {}
-void glideRazorEnvelopes() {}
-void glideVisibleEnvelopes() {}
-void hideAll() {}
-void hideAllTake() {}
-void hideAllTrack() {}
-void punchAllEnvelopes() {}
-void punchRazorEnvelopes() {}
-void punchVisibleEnvelopes() {}
-void toggleLastTouchedFX() {}
-void toggleMuteEnvelopes() {}
-void togglePanEnvelopes() {}
-void togglePanEnvelopesPreFX() {}
-void togglePitchEnvelopes() {}
-void toggleVolumeEnvelopes() {}
-void toggleVolumeEnvelopesPreFX() {}
-} // namespace modules::envelopes
-
 namespace modules::export_razor::gui { // module export_razor::gui
 void start() {}
 } // namespace modules::export_razor::gui

@@ -136,6 +136,10 @@ double GetSetProjectInfo(ReaProject* project, const char* desc, double value, bo
         if (is_set) h.timecode.dropFrameDisplay = static_cast<int>(value);
         return h.timecode.dropFrameDisplay;
     }
+    if (name == "PROJECT_SRATE") {
+        if (is_set) h.project().sampleRate = value;
+        return h.project().sampleRate;
+    }
     h.fail("GetSetProjectInfo with an unknown name: " + name);
     return 0.0;
 }

@@ -185,6 +185,7 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
     Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
+    double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     TabState tab; // its file, play rate and peak gain (tabs.hpp)
