@@ -29,7 +29,6 @@ void quarterGridNudgeRight() {}
 } // namespace modules::nudge
 
 namespace modules::protools::export_ { // module protools::export
-void exportSelected() {}
 void renderSelected() {}
 } // namespace modules::protools::export_
 
