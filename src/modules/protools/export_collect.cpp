@@ -8,6 +8,7 @@
 #include "modules/protools/reaper_timecode.hpp"
 #include "modules/protools/render.hpp"
 #include "modules/protools/reply.hpp"
+#include "modules/protools/session_text.hpp"
 #include "reaper/api.hpp"
 
 #include <algorithm>
@@ -203,7 +204,9 @@ std::string_view sessionStart(std::pmr::memory_resource& arena) {
     if (reply::read(arena, answer.reply, {reply::text("session_info", &info)}) != reply::Read::Ok ||
         !info)
         return kDefaultStart;
-    std::string_view text = *info;
+    // Pro Tools escapes the text once more inside the JSON string, as the import knows: its
+    // line breaks arrive as backslash-n until that is undone.
+    std::string_view text = session::unescapeSessionText(*info, &arena);
     while (!text.empty()) {
         const std::size_t eol = text.find('\n');
         const std::string_view line = kit::trim(text.substr(0, eol), " \t\r");
