@@ -1,6 +1,8 @@
 // Handlers whose modules are not built yet: each does nothing, so its action is listed and
 // runs but has no effect. A module moves its handlers out of here when it lands.
 #include "modules/handlers.hpp"
+#include "modules/protools/export.hpp"
+#include "modules/protools/render_export.hpp"
 
 namespace modules::envelopes { // module envelopes
 void autoShowLastTouched() {}
@@ -52,14 +54,7 @@ void quarterGridNudgeRight() {}
 
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}
+void exportSelectedWithOptions(int32_t, bool) {}
 void renderSelected() {}
+void renderSelectedWithOptions(const RenderOptions&) {}
 } // namespace modules::protools::export_
-
-namespace modules::protools::export_gui { // module protools::export_gui
-void start() {}
-} // namespace modules::protools::export_gui
-
-namespace modules::protools::import_gui { // module protools::import_gui
-void startImport() {}
-void startUpdate() {}
-} // namespace modules::protools::import_gui
