@@ -1,30 +1,6 @@
 // Handlers whose modules are not built yet: each does nothing, so its action is listed and
 // runs but has no effect. A module moves its handlers out of here when it lands.
 #include "modules/handlers.hpp"
-#include "modules/protools/export.hpp"
-#include "modules/protools/render_export.hpp"
-
-namespace modules::envelopes { // module envelopes
-void autoShowLastTouched() {}
-void coalesceTakeToTrack() {}
-void coalesceTrackToTake() {}
-void glideAllEnvelopes() {}
-void glideRazorEnvelopes() {}
-void glideVisibleEnvelopes() {}
-void hideAll() {}
-void hideAllTake() {}
-void hideAllTrack() {}
-void punchAllEnvelopes() {}
-void punchRazorEnvelopes() {}
-void punchVisibleEnvelopes() {}
-void toggleLastTouchedFX() {}
-void toggleMuteEnvelopes() {}
-void togglePanEnvelopes() {}
-void togglePanEnvelopesPreFX() {}
-void togglePitchEnvelopes() {}
-void toggleVolumeEnvelopes() {}
-void toggleVolumeEnvelopesPreFX() {}
-} // namespace modules::envelopes
 
 namespace modules::export_razor::gui { // module export_razor::gui
 void start() {}
@@ -52,9 +28,3 @@ void quarterGridNudgeLeft() {}
 void quarterGridNudgeRight() {}
 } // namespace modules::nudge
 
-namespace modules::protools::export_ { // module protools::export
-void exportSelected() {}
-void exportSelectedWithOptions(int32_t, bool) {}
-void renderSelected() {}
-void renderSelectedWithOptions(const RenderOptions&) {}
-} // namespace modules::protools::export_

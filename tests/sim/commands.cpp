@@ -39,6 +39,7 @@ void registerCommands(Host& h) {
     registerItemCommands(h);
     registerTrackCommands(h);
     registerEnvelopeCommands(h);
+    registerRenderCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);

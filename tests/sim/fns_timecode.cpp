@@ -136,6 +136,11 @@ double GetSetProjectInfo(ReaProject* project, const char* desc, double value, bo
         if (is_set) h.timecode.dropFrameDisplay = static_cast<int>(value);
         return h.timecode.dropFrameDisplay;
     }
+    if (name == "PROJECT_SRATE") {
+        if (is_set) h.project().sampleRate = value;
+        return h.project().sampleRate;
+    }
+    if (double v = 0; renderNumber(h.project(), name, value, is_set, &v)) return v;
     h.fail("GetSetProjectInfo with an unknown name: " + name);
     return 0.0;
 }

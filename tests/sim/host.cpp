@@ -86,6 +86,7 @@ Host::Host() {
     registerProjects(*this);
     registerNavigation(*this);
     registerEnvelopes(*this);
+    registerRender(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });
 }

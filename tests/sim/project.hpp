@@ -34,6 +34,7 @@
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
 #include "reaper/types.hpp"
+#include "render.hpp"
 #include "tabs.hpp"
 
 #include <cstring>
@@ -185,9 +186,11 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
     Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
+    double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
-    TabState tab; // its file, play rate and peak gain (tabs.hpp)
+    TabState tab;          // its file, play rate and peak gain (tabs.hpp)
+    RenderSettings render; // RENDER_* settings and the project folder (render.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -275,6 +278,7 @@ struct Model {
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
+    RenderWorld renders;     // the render command and folders made (render.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
