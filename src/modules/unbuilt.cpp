@@ -27,4 +27,3 @@ void nudgeMouse() {}
 void quarterGridNudgeLeft() {}
 void quarterGridNudgeRight() {}
 } // namespace modules::nudge
-
