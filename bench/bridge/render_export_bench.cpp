@@ -5,6 +5,7 @@
 #include "fake_protools.hpp"
 #include "host.hpp"
 #include "inprocess.hpp"
+#include "modules/protools/ptsl_send.hpp"
 #include "modules/protools/render_export.hpp"
 #include "project.hpp"
 #include "ptsl.h"
@@ -13,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <memory_resource>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -117,8 +120,53 @@ void BM_RenderCommandAlone(benchmark::State& state) {
         state.SkipWithError("the render wrote nothing");
 }
 
+// The Pro Tools part alone: the connection every export opens and its three requests with
+// the bodies it sends, bare (the fake still opens the file the import names).
+void BM_ProToolsRoundTripsAlone(benchmark::State& state) {
+    RenderSetup& s = setup();
+    s.clean();
+    modules::protools::export_::renderSelectedWithOptions({}); // a file for the import to open
+    const std::string file = (s.dir / "ptexport_temp" / "SelectedItems_RENDER_00.wav").string();
+    const std::string create =
+        R"({"number_of_tracks":1,"track_name":"Rendered Selection","track_format":"TFormat_Mono",)"
+        R"("track_type":"TType_Audio","track_timebase":"TTimebase_Samples"})";
+    const std::string import =
+        R"({"file_list":[")" + file + R"("],"audio_operations":"AOperations_AddAudio"})";
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.fake.withModel([](fakept::Model& m) {
+            m.tracks.clear();
+            m.clips.clear();
+            m.spots.clear();
+        });
+        state.ResumeTiming();
+        std::pmr::monotonic_buffer_resource arena;
+        ok = ok && ptsl_connect() == 0;
+        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(arena, 72, create));
+        const auto imported = ptsl::sendRaw(arena, 123, import);
+        ok = ok && std::holds_alternative<ptsl::RawReply>(imported);
+        std::string clip;
+        if (const auto* r = std::get_if<ptsl::RawReply>(&imported)) {
+            const auto at = r->bytes.find("\"clip_id_list\":[\"");
+            if (at != std::string_view::npos) {
+                const auto from = at + 16;
+                clip = std::string(r->bytes.substr(from, r->bytes.find('"', from) - from));
+            }
+        }
+        const std::string spot =
+            R"({"src_clips":[")" + clip +
+            R"("],"dst_track_id":"new-1","dst_location_data":{"location_type":)"
+            R"("SLType_Start","location":{"location":"00:00:00:00",)"
+            R"("time_type":"TLType_TimeCode"}}})";
+        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(arena, 124, spot));
+    }
+    if (!ok) state.SkipWithError("a request failed");
+}
+
 BENCHMARK(BM_RenderExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderCommandAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProToolsRoundTripsAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
