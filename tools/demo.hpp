@@ -25,6 +25,7 @@ void envelopeEdits(sim::Host& host);
 void navigation(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
+void protoolsRenderExport(sim::Host& host);
 void timecodeWindows(sim::Host& host);
 void tracks(sim::Host& host);
 
