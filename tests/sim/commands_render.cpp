@@ -102,10 +102,8 @@ void render(Host& h, ReaProject* proj, int) {
         spec.channels = run.channels;
         spec.seconds = run.seconds;
         spec.bitsPerSample = run.bitsPerSample;
-        if (audio::writeSilence(path, spec))
-            run.path = path;
-        else
-            h.fail("render: could not write " + path);
+        // A folder that is not there gets no file, as a failed render leaves none.
+        if (audio::writeSilence(path, spec)) run.path = path;
     }
     w.runs.push_back(run);
 }

@@ -13,7 +13,8 @@
 // - length by RENDER_BOUNDSFLAG: 0 the custom range RENDER_STARTPOS to RENDER_ENDPOS, 1 the
 //   whole project (to the end of its last item), 2 the time selection, 4 the span of the
 //   selected items; the tail RENDER_TAILMS is added only when RENDER_TAILFLAG has the bit of
-//   those bounds (1 << bounds), as REAPER does; other bounds fail the test;
+//   those bounds (1 << bounds), as REAPER does; other bounds fail the test; a render into a
+//   folder that is not there writes nothing;
 // - RecursiveCreateDirectory makes real folders, but only under RenderWorld::writableRoots
 //   (the system's temporary folder by default); any other path is refused and recorded.
 #pragma once

@@ -8,6 +8,7 @@
 #include "modules/protools/reaper_timecode.hpp"
 #include "modules/protools/render.hpp"
 #include "modules/protools/reply.hpp"
+#include "modules/protools/session_text.hpp"
 #include "reaper/api.hpp"
 
 #include <algorithm>
@@ -95,22 +96,12 @@ std::string_view sourceFileName(PCM_source* source, char (&buf)[kPathBuffer]) {
     return {buf, n};
 }
 
-// The file name's last component without its extension; "unknown" when that leaves nothing.
-std::string_view baseOf(std::string_view file) {
-    std::size_t slash = file.rfind('/');
-    if (slash == std::string_view::npos) slash = file.rfind('\\');
-    std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
-        name = name.substr(0, dot);
-    return name.empty() ? std::string_view("unknown") : name;
-}
-
 std::string_view renderBase(MediaItem* item, char (&buf)[kPathBuffer]) {
     MediaItem_Take* take = reaper::GetActiveTake(item);
     PCM_source* source = take ? reaper::GetMediaItemTake_Source(take) : nullptr;
     if (!take || !source) return "unknown";
     const std::string_view file = sourceFileName(source, buf);
-    return file.empty() ? std::string_view("unknown") : baseOf(file);
+    return file.empty() ? std::string_view("unknown") : render::sourceBaseName(file);
 }
 
 // The folder the renders go to: the session's "Audio Files", else the fallback.
@@ -203,7 +194,9 @@ std::string_view sessionStart(std::pmr::memory_resource& arena) {
     if (reply::read(arena, answer.reply, {reply::text("session_info", &info)}) != reply::Read::Ok ||
         !info)
         return kDefaultStart;
-    std::string_view text = *info;
+    // Pro Tools escapes the text once more inside the JSON string, as the import knows: its
+    // line breaks arrive as backslash-n until that is undone.
+    std::string_view text = session::unescapeSessionText(*info, &arena);
     while (!text.empty()) {
         const std::size_t eol = text.find('\n');
         const std::string_view line = kit::trim(text.substr(0, eol), " \t\r");

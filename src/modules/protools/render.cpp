@@ -149,6 +149,15 @@ std::string_view safeBaseName(std::pmr::memory_resource& arena, std::string_view
     return {p, n};
 }
 
+std::string_view sourceBaseName(std::string_view file) {
+    std::size_t slash = file.rfind('/');
+    if (slash == std::string_view::npos) slash = file.rfind('\\');
+    std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name = name.substr(0, dot);
+    return name.empty() ? std::string_view("unknown") : name;
+}
+
 std::string_view nextAvailableName(std::pmr::memory_resource& arena, std::string_view rawBase,
                                    std::string_view suffix, std::string_view dir,
                                    NameCounters& counters) {

@@ -55,6 +55,9 @@ std::string_view fallbackOutputDir(std::pmr::memory_resource& arena);
 inline constexpr std::size_t kMaxBase = 200;
 std::string_view safeBaseName(std::pmr::memory_resource& arena, std::string_view text);
 
+// A source file's name without its folders and extension; "unknown" when that leaves nothing.
+std::string_view sourceBaseName(std::string_view file);
+
 // base (made safe) + suffix + a two-digit (or wider) number whose WAV file is not in dir yet.
 std::string_view nextAvailableName(std::pmr::memory_resource& arena, std::string_view base,
                                    std::string_view suffix, std::string_view dir,
