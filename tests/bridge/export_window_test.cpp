@@ -3,6 +3,7 @@
 // plug-in's fixed port.
 #include "sim_test.hpp"
 
+#include "export_support.hpp"
 #include "fake_protools.hpp"
 #include "imgui/context.hpp"
 #include "imgui/standin.hpp"
@@ -261,6 +262,39 @@ TEST_F(ExportWindow, OkWithoutPtConnectionShowsTheWindowsBox) {
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, kConnectFailed);
     EXPECT_EQ(host.messageBoxes[0].title, kTitle);
+}
+
+// OK in recreate mode hands the placement and the volume flag to the recreate export.
+TEST_F(ExportWindow, OkInRecreateModeRunsTheRecreateExport) {
+    sim::ScratchDir scratch;
+    host.project().render.projectPath = scratch.path("P");
+    fake->withModel([](fakept::Model& m) { m.tracks.clear(); });
+    for (const bool volume : {true, false}) {
+        SCOPED_TRACE(volume);
+        host.project().tracks.clear();
+        sim::Track& t = host.project().addTrack("Vox");
+        bridgetest::itemOf(host, t, 1.0, 2.0, bridgetest::wav(scratch, "vox.wav", 2.0));
+        sim::trackEnvelope(t, "Volume").add(0.0, 0.5).add(2.0, 1.0);
+        host.setExt("PTExport", "Options", volume ? "0,0,1,1,0,0" : "0,0,0,1,0,0");
+        const size_t before = fake->requests().size();
+        open();
+        closeBy("OK");
+        std::vector<int64_t> sent;
+        const auto all = fake->requests();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].command == 72 || all[i].command == 123 || all[i].command == 124 ||
+                all[i].command == 150)
+                sent.push_back(all[i].command);
+        // A new track for the REAPER track, its clip imported and spotted; with the volume
+        // flag, the track's automation as well.
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(sent[0], 72);
+        EXPECT_EQ(sent[1], 123);
+        EXPECT_EQ(sent[2], 124);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 150), volume ? 1 : 0);
+        EXPECT_THAT(host.console, testing::HasSubstr("Export complete: 1 clips placed, 0 failed."));
+        host.console.clear();
+    }
 }
 
 TEST_F(ExportWindow, WhileOpenTheActionOnlyFocusesIt) {

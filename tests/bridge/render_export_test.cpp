@@ -4,6 +4,7 @@
 #include "sim_test.hpp"
 
 #include "audio_file.hpp"
+#include "export_support.hpp"
 #include "fake_protools.hpp"
 #include "imgui/context.hpp"
 #include "imgui/standin.hpp"
@@ -68,20 +69,8 @@ class RenderExport : public sim::SimTest {
         host.tick();
     }
 
-    sim::Source* source(int channels) {
-        host.model->sources.push_back(std::make_unique<sim::Source>());
-        sim::Source* s = host.model->sources.back().get();
-        s->channels = channels;
-        s->length = 60;
-        s->attached = true;
-        host.model->add(s, sim::Kind::Source);
-        return s;
-    }
     sim::Item& item(sim::Track& t, double pos, double len, int channels = 1) {
-        sim::Item& it = t.addItem(pos, len);
-        it.addTake("T", source(channels));
-        host.project().select(it.selected, true);
-        return it;
+        return bridgetest::itemOf(host, t, pos, len, "", channels);
     }
     Settings settings() {
         Settings s;
@@ -94,10 +83,7 @@ class RenderExport : public sim::SimTest {
         return s;
     }
     std::vector<std::string> bodiesOf(int command) {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests())
-            if (r.command == command) out.push_back(r.body);
-        return out;
+        return bridgetest::bodiesOf(*fake, command);
     }
     fakept::Model model() {
         fakept::Model copy;
@@ -113,19 +99,13 @@ class RenderExport : public sim::SimTest {
     std::string timecode(double seconds) {
         return host.formatTimecode(seconds);
     }
-    // The track and timecode of each clip Pro Tools holds, with the file it came from.
     std::vector<std::string> session() {
-        const fakept::Model m = model();
-        std::vector<std::string> out;
-        for (const auto& s : m.spots) {
-            std::string file, track;
-            for (const auto& c : m.clips)
-                if (c.id == s.clipId) file = std::filesystem::path(c.file).filename().string();
-            for (const auto& t : m.tracks)
-                if (t.id == s.trackId) track = t.name;
-            out.push_back(track + "@" + s.timecode + ":" + file);
-        }
-        return out;
+        return bridgetest::spottedClips(model());
+    }
+    // The line of the one rendered clip on a Pro Tools track at a REAPER position.
+    std::string clip(const std::string& track, double at,
+                     const std::string& file = "SelectedItems_RENDER_00.wav") {
+        return track + " @ " + timecode(at) + " <- " + dir + "/" + file;
     }
 };
 
@@ -155,8 +135,7 @@ TEST_F(RenderExport, ThreeMonoItemsBecomeOneMonoClipOnANewTrack) {
                 ElementsAre(R"({"number_of_tracks":1,"track_name":"Rendered Selection",)"
                             R"("track_format":"TFormat_Mono","track_type":"TType_Audio",)"
                             R"("track_timebase":"TTimebase_Samples"})"));
-    EXPECT_THAT(session(), ElementsAre("Rendered Selection@" + timecode(2.5) +
-                                       ":SelectedItems_RENDER_00.wav"));
+    EXPECT_THAT(session(), ElementsAre(clip("Rendered Selection", 2.5)));
     EXPECT_THAT(bodiesOf(123), ElementsAre(R"({"file_list":[")" + file +
                                            R"("],"audio_operations":"AOperations_AddAudio"})"));
     const fakept::Model m = model();
@@ -204,8 +183,7 @@ TEST_F(RenderExport, OneStereoItemMakesAStereoRenderAndTrack) {
     ASSERT_EQ(host.model->renders.runs.size(), 1u);
     EXPECT_EQ(host.model->renders.runs[0].channels, 2);
     EXPECT_THAT(bodiesOf(72).at(0), HasSubstr(R"("track_format":"TFormat_Stereo")"));
-    EXPECT_THAT(session(), ElementsAre("Rendered Selection@" + timecode(0.5) +
-                                       ":SelectedItems_RENDER_00.wav"));
+    EXPECT_THAT(session(), ElementsAre(clip("Rendered Selection", 0.5)));
 }
 
 TEST_F(RenderExport, OnlyMonoWhenEveryItemWithASourceIsMono) {
@@ -262,8 +240,7 @@ TEST_P(Placements, TheClipLandsWhereThePlacementSays) {
         EXPECT_THAT(bodiesOf(124)[0], HasSubstr("\"dst_track_id\":\"" + c.expectTrack + "\""));
         EXPECT_THAT(session(), IsEmpty());
     } else {
-        EXPECT_THAT(session(), ElementsAre(c.expectTrack + "@" + timecode(c.at) +
-                                           ":SelectedItems_RENDER_00.wav"));
+        EXPECT_THAT(session(), ElementsAre(clip(c.expectTrack, c.at)));
     }
 }
 
@@ -400,8 +377,8 @@ TEST_F(RenderExport, TheAlternativeFileIsFoundWhenTheFirstIsMissing) {
     host.model->renders.outcome = sim::RenderWorld::Outcome::OnlyAlternative;
     ASSERT_TRUE(host.runAction("VX_RENDERTOPROTOOLS"));
     EXPECT_EQ(boxText(), kSuccess);
-    EXPECT_THAT(session(), ElementsAre("Rendered Selection@" + timecode(1.0) +
-                                       ":SelectedItems_RENDER_00-001.wav"));
+    EXPECT_THAT(session(),
+                ElementsAre(clip("Rendered Selection", 1.0, "SelectedItems_RENDER_00-001.wav")));
 }
 
 TEST_F(RenderExport, AProjectRateOfZeroComparesWithFortyEightThousand) {

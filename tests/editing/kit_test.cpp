@@ -1,10 +1,12 @@
-// The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions. Empty
-// views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
-// empty text; the sanitizer build flags a null pointer handed to memcpy.
+// The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions, option
+// texts. Empty views with a null data pointer (what an empty name from Pro Tools arrives as) must
+// copy like any empty text; the sanitizer build flags a null pointer handed to memcpy.
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/option_text.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -155,3 +157,34 @@ TEST(KitHostInt, TruncatesTowardsZeroAndRefusesWhatNoIntHolds) {
 }
 
 } // namespace
+
+TEST(KitOptionText, FieldsReadAsWholeSigned32BitIntegers) {
+    struct {
+        const char* text;
+        std::array<std::optional<int32_t>, 3> want;
+    } cases[] = {
+        {"", {std::nullopt, std::nullopt, std::nullopt}},
+        {"1,0,7", {1, 0, 7}},
+        {"-4,+2,0012", {-4, 2, 12}},
+        {"x,,1", {std::nullopt, std::nullopt, 1}},
+        {"1x, 2,3 ", {std::nullopt, std::nullopt, std::nullopt}}, // fields are not trimmed
+        {"+,-,+-1", {std::nullopt, std::nullopt, std::nullopt}},
+        {"2147483647,-2147483648,2147483648", {2147483647, INT32_MIN, std::nullopt}},
+        {"1,2,3,4,5", {1, 2, 3}}, // what follows the last field read is ignored
+        {"5", {5, std::nullopt, std::nullopt}},
+        {"1,2,", {1, 2, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::readOptionFields<3>(c.text), c.want) << '"' << c.text << '"';
+}
+
+TEST(KitOptionText, FormattedOnlyWhenTheWholeTextFits) {
+    char buf[12];
+    EXPECT_TRUE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 5>{1, 0, 0, 0, 1}));
+    EXPECT_STREQ(buf, "1,0,0,0,1");
+    EXPECT_TRUE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 2>{-12345, 1234}));
+    EXPECT_STREQ(buf, "-12345,1234"); // eleven bytes and the NUL
+    EXPECT_FALSE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 2>{-12345, 12345}));
+    EXPECT_FALSE(kit::formatOptionFields(buf, 9, std::array<int32_t, 5>{1, 0, 0, 0, 1}))
+        << "nine bytes leave no room for the NUL";
+}

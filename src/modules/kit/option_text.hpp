@@ -17,8 +17,10 @@ template <std::size_t N> using OptionFields = std::array<std::optional<int32_t>,
 
 // One field: an optional sign, then decimal digits, and nothing else, within 32 bits.
 inline std::optional<int32_t> optionInt(std::string_view field) {
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-    if (field.empty() || field.front() == '+') return std::nullopt;
+    if (!field.empty() && field.front() == '+') {
+        field.remove_prefix(1);
+        if (field.empty() || field.front() < '0' || field.front() > '9') return std::nullopt;
+    }
     int32_t v = 0;
     const auto r = std::from_chars(field.data(), field.data() + field.size(), v, 10);
     if (r.ec != std::errc() || r.ptr != field.data() + field.size()) return std::nullopt;
