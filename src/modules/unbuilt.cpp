@@ -28,18 +28,6 @@ namespace modules::export_razor::gui { // module export_razor::gui
 void start() {}
 } // namespace modules::export_razor::gui
 
-namespace modules::fx { // module fx
-void add6060() {}
-void addAltiverb() {}
-void addMComb() {}
-void addProQ() {}
-void addSatin() {}
-void addSelectedFXToTakeOrTrack() {}
-void addTremolator() {}
-void addValhallaDelay() {}
-void addValhallaVintageVerb() {}
-} // namespace modules::fx
-
 namespace modules::items { // module items
 void addStretchMarker() {}
 void cycleChannelsMono() {}
@@ -73,19 +61,6 @@ void nudgeMouse() {}
 void quarterGridNudgeLeft() {}
 void quarterGridNudgeRight() {}
 } // namespace modules::nudge
-
-namespace modules::peaks { // module peaks
-void adjustPeakGainMouse() {}
-void decreasePeakGain() {}
-void increasePeakGain() {}
-} // namespace modules::peaks
-
-namespace modules::projects { // module projects
-void closeCurrentProjectLast() {}
-void halfSpeedPlayback() {}
-void saveAllDirtyProjects() {}
-void smartClearSessionInfo() {}
-} // namespace modules::projects
 
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}

@@ -9,6 +9,9 @@ namespace reaper {
 #undef X
 
 namespace {
+// REAPER's lookup stays valid while the process runs.
+void* (*g_lookup)(const char*) = nullptr;
+
 constexpr ImportKind kindOf(char k) {
     return k == 'R'   ? ImportKind::Required
            : k == 'A' ? ImportKind::OptionalA
@@ -27,6 +30,10 @@ const ImportEntry* importList(int* count) {
     return kImports;
 }
 
+void* lookupAgain(const char* name) {
+    return g_lookup ? g_lookup(name) : nullptr;
+}
+
 bool init(const reaper_plugin_info_t* rec) {
     if (rec->caller_version != kReaperPluginVersion) {
         const int got = rec->caller_version;
@@ -40,6 +47,7 @@ bool init(const reaper_plugin_info_t* rec) {
         return false;
     }
     if (!rec->GetFunc) return false;
+    g_lookup = rec->GetFunc;
     for (const ImportEntry& e : kImports) {
         void* p = rec->GetFunc(e.name);
         switch (e.kind) {

@@ -35,6 +35,7 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 } // namespace
 
 void registerCommands(Host& h) {
+    registerProjectCommands(h);
     registerEnvelopeCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})

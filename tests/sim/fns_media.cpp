@@ -1,5 +1,4 @@
-// Media sources read from real audio files, track FX added by name from the host's
-// catalogue of installed plug-ins, and native colours.
+// Media sources read from real audio files, and native colours. (FX chains: fns_fx.cpp.)
 #include "audio_file.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
@@ -93,132 +92,6 @@ void TrackList_AdjustWindows(bool isMinor) {
     LOG("TrackList_AdjustWindows", isMinor);
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// The type prefixes of an FX name: each limits the search to its types; "VST:" stands for
-// either VST version, "VST2:" and "VST3:" for one. Catalogue and chain call version 2 "VST".
-struct TypePrefix {
-    std::string_view text, type, alsoType;
-};
-constexpr TypePrefix kTypePrefixes[] = {
-    {"VST3:", "VST3", {}}, {"VST2:", "VST", {}}, {"VST:", "VST", "VST3"}, {"AU:", "AU", {}},
-    {"JS:", "JS", {}},     {"DX:", "DX", {}},    {"CLAP:", "CLAP", {}},   {"LV2:", "LV2", {}},
-};
-
-// What a name asks for: a plug-in name, case aside, of the prefix's types (any without one).
-struct Wanted {
-    const TypePrefix* prefix = nullptr;
-    std::string_view name;
-    bool matches(std::string_view type, std::string_view fxName) const {
-        return (!prefix || type == prefix->type ||
-                (!prefix->alsoType.empty() && type == prefix->alsoType)) &&
-               equalNoCase(fxName, name);
-    }
-};
-
-Wanted wantedOf(std::string_view request) {
-    Wanted w;
-    for (const TypePrefix& p : kTypePrefixes)
-        if (request.substr(0, p.text.size()) == p.text) {
-            w.prefix = &p;
-            request.remove_prefix(p.text.size());
-            break;
-        }
-    while (!request.empty() && request.front() == ' ')
-        request.remove_prefix(1);
-    w.name = request;
-    return w;
-}
-
-const Model::InstalledFx* findInstalled(const Wanted& w) {
-    for (const auto& fx : M().installedFx)
-        if (w.matches(fx.type, fx.name)) return &fx;
-    return nullptr;
-}
-
-// The first plug-in in the chain that the name asks for; chain entries read "TYPE: name".
-int findInChain(const Track& t, const Wanted& w) {
-    for (size_t i = 0; i < t.fx.size(); ++i) {
-        const std::string_view entry = t.fx[i];
-        const size_t colon = entry.find(": ");
-        if (colon != std::string_view::npos &&
-            w.matches(entry.substr(0, colon), entry.substr(colon + 2)))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int insertAt(const Track& t, int instantiate) {
-    const int end = static_cast<int>(t.fx.size());
-    return instantiate <= -1000 ? std::min(end, -1000 - instantiate) : end;
-}
-
-// "FXADD:" adds the plug-ins selected in the open FX browser, "FXADD:n" at most n of them,
-// "FXADD:ne" all of them only when exactly n are selected; the result is where the first went.
-int addFromBrowser(Track& t, std::string_view form, int instantiate) {
-    if (instantiate >= 0) {
-        H().fail("TrackFX_AddByName with \"FXADD:\" and instantiate >= 0 is not modelled");
-        return -1;
-    }
-    size_t digits = 0;
-    while (digits < form.size() && digits < 9 &&
-           std::isdigit(static_cast<unsigned char>(form[digits])))
-        ++digits;
-    const bool exact = digits > 0 && form.substr(digits) == "e";
-    if (!exact && digits != form.size()) return -1; // not one of the forms above
-    if (!M().fxBrowser) return -1;
-    const std::vector<Model::InstalledFx>& selected = *M().fxBrowser;
-    size_t count = selected.size();
-    if (digits > 0) {
-        const size_t n = std::stoul(std::string(form.substr(0, digits)));
-        if (exact && n != count) return -1;
-        count = std::min(count, n);
-    }
-    if (count == 0) return -1;
-    const int at = insertAt(t, instantiate);
-    for (size_t i = 0; i < count; ++i)
-        t.fx.insert(t.fx.begin() + at + static_cast<int>(i),
-                    selected[i].type + ": " + selected[i].name);
-    t.project->changed();
-    return at;
-}
-
-// instantiate 0 looks up only, a positive value adds unless present, a negative one always
-// adds, -1000 - p inserts at p.
-int TrackFX_AddByName(MediaTrack* track, const char* fxname, bool recFX, int instantiate) {
-    LOG("TrackFX_AddByName", track, fxname, recFX, instantiate);
-    Track* t = trk(track, "TrackFX_AddByName");
-    if (!t || !fxname) return -1;
-    if (recFX) H().fail("TrackFX_AddByName on the input FX chain is not modelled");
-    const std::string_view request = fxname;
-    constexpr std::string_view kBrowser = "FXADD:";
-    if (request.substr(0, kBrowser.size()) == kBrowser)
-        return addFromBrowser(*t, request.substr(kBrowser.size()), instantiate);
-    const Wanted wanted = wantedOf(request);
-    if (wanted.name.empty()) return -1;
-    const int existing = findInChain(*t, wanted);
-    if (instantiate == 0 || (instantiate > 0 && existing >= 0)) return existing;
-    const Model::InstalledFx* fx = findInstalled(wanted);
-    if (!fx) return -1;
-    const int at = insertAt(*t, instantiate);
-    t->fx.insert(t->fx.begin() + at, fx->type + ": " + fx->name);
-    t->project->changed();
-    return at;
-}
-
-int TrackFX_GetCount(MediaTrack* track) {
-    LOG("TrackFX_GetCount", track);
-    Track* t = trk(track, "TrackFX_GetCount");
-    return t ? static_cast<int>(t->fx.size()) : 0;
-}
-
 } // namespace
 
 void registerMedia(Host& h) {
@@ -230,8 +103,6 @@ void registerMedia(Host& h) {
     SIM_REGISTER(h, GetMediaSourceLength);
     SIM_REGISTER(h, ColorToNative);
     SIM_REGISTER(h, TrackList_AdjustWindows);
-    SIM_REGISTER(h, TrackFX_AddByName);
-    SIM_REGISTER(h, TrackFX_GetCount);
     // A source the plug-in made must be placed on a take or freed again before it returns.
     h.balanceChecks.push_back([](Host& host) {
         for (auto& s : host.model->sources)

@@ -81,6 +81,8 @@ Host::Host() {
     registerCommands(*this);
     registerMedia(*this);
     registerNavigation(*this);
+    registerFx(*this);
+    registerProjects(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });

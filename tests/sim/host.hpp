@@ -275,6 +275,9 @@ void registerTimecode(Host& h);
 void registerMedia(Host& h);              // sources from real audio files, track FX, colours
 void registerNavigation(Host& h);         // project length, scrolling, track visibility
 void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerFx(Host& h);                 // FX chains of tracks and takes, FX windows, the focus
+void registerProjects(Host& h);           // tabs, saving, playback, SWS config variables
+void registerProjectCommands(Host& h);    // the commands the project actions run
 void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
 void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 

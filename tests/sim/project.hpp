@@ -31,7 +31,9 @@
 // - the master track's "P_NAME" reads empty.
 #pragma once
 #include "envelopes.hpp"
+#include "fx_chain.hpp"
 #include "reaper/types.hpp"
+#include "tabs.hpp"
 
 #include <cstring>
 #include <deque>
@@ -172,6 +174,7 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
+    TabState tab; // its file, play rate and peak gain (tabs.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -268,6 +271,8 @@ struct Model {
     };
     std::vector<InstalledFx> installedFx;
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
+    std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
+    Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;

@@ -1,0 +1,121 @@
+#include "modules/projects.hpp"
+
+#include "modules/kit/sws.hpp"
+#include "modules/razor_edits.hpp"
+#include "reaper/api.hpp"
+
+#include <cstring>
+#include <string_view>
+
+namespace modules::projects {
+namespace {
+
+// One half-speed run at a time: the flag is set from the action until the timer restores.
+bool g_halfSpeedActive = false;
+double g_savedRate = 1.0;
+
+constexpr int kChunkSize = 65536;
+
+void run(int command) {
+    reaper::Main_OnCommand(command, 0);
+}
+
+// A track envelope's chunk says "VIS 1 ..." when the envelope is shown. Only the first "VIS "
+// counts, and the search stops at the text's end.
+bool chunkShowsEnvelope(const char* chunk, size_t cap) {
+    const std::string_view text(chunk, strnlen(chunk, cap));
+    const size_t at = text.find("VIS ");
+    return at != std::string_view::npos && at < kChunkSize - 4 && at + 4 < text.size() &&
+           text[at + 4] == '1';
+}
+
+bool someTrackEnvelopeVisible() {
+    // 64 KiB is too much for the stack of a host callback; UI thread only, so one buffer.
+    static char chunk[kChunkSize];
+    const int tracks = reaper::CountTracks(nullptr);
+    for (int i = 0; i < tracks; ++i) {
+        MediaTrack* track = reaper::GetTrack(nullptr, i);
+        if (!track) return false;
+        const int envelopes = reaper::CountTrackEnvelopes(track);
+        for (int j = 0; j < envelopes; ++j) {
+            TrackEnvelope* env = reaper::GetTrackEnvelope(track, j);
+            if (!env) continue;
+            chunk[0] = '\0';
+            if (!reaper::GetEnvelopeStateChunk(env, chunk, kChunkSize, false)) continue;
+            if (chunkShowsEnvelope(chunk, kChunkSize)) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void saveAllDirtyProjects() {
+    reaper::PreventUIRefresh(1);
+    ReaProject* current = reaper::EnumProjects(-1, nullptr, 0);
+    for (int i = 0;; ++i) {
+        ReaProject* project = reaper::EnumProjects(i, nullptr, 0);
+        if (!project) break;
+        if (reaper::IsProjectDirty(project) != 0) reaper::Main_SaveProject(project, false);
+    }
+    if (current) reaper::SelectProjectInstance(current);
+    reaper::PreventUIRefresh(-1);
+}
+
+void halfSpeedPlayback() {
+    reaper::Undo_BeginBlock();
+    const auto get = kit::swsGetDouble();
+    if (!get) {
+        reaper::ShowConsoleMsg("HalfSpeedPlayback requires SWS extension\n");
+    } else if (const auto set = kit::swsSetDouble(); set && !g_halfSpeedActive) {
+        g_savedRate = get("playrate", 1.0);
+        set("playrate", 0.5);
+        reaper::CSurf_OnStop();
+        reaper::CSurf_OnPlay();
+        g_halfSpeedActive = true;
+        reaper::plugin_register("timer", reinterpret_cast<void*>(&halfSpeedTimer));
+    }
+    reaper::Undo_EndBlock("", 0);
+}
+
+void halfSpeedTimer() {
+    if (reaper::GetPlayState() != 0) return;
+    if (const auto set = kit::swsSetDouble()) set("playrate", g_savedRate);
+    g_halfSpeedActive = false;
+    reaper::plugin_register("-timer", reinterpret_cast<void*>(&halfSpeedTimer));
+}
+
+void smartClearSessionInfo() {
+    run(42372);
+    if (reaper::GetToggleCommandStateEx(0, 41679) != 0) {
+        run(41679);
+        return;
+    }
+    double start = 0.0;
+    double end = 0.0;
+    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
+    if (start != end) {
+        run(40020);
+        return;
+    }
+    if (razor_edits::hasRazorEdits()) {
+        run(42406);
+        return;
+    }
+    if (reaper::GetSelectedMediaItem(nullptr, 0)) {
+        run(40289);
+        return;
+    }
+    if (someTrackEnvelopeVisible()) {
+        envelopes::hideAll();
+        return;
+    }
+    run(40279);
+}
+
+void closeCurrentProjectLast() {
+    run(41922);
+    run(40004);
+}
+
+} // namespace modules::projects
