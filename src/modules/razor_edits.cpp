@@ -226,4 +226,24 @@ bool itemOverlaps(MediaItem* item, const RazorEdit& area) {
     return spansOverlap(p, q, area.start, area.end);
 }
 
+void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out) {
+    out.clear();
+    if (!area.trackLevel()) return;
+    const int count = reaper::CountTrackMediaItems(area.track);
+    for (int i = 0; i < count; ++i) {
+        MediaItem* item = reaper::GetTrackMediaItem(area.track, i);
+        if (item && itemOverlaps(item, area)) out.push_back(item);
+    }
+}
+
+size_t mostItemsOnATrack() {
+    size_t most = 0;
+    for (int i = 0;; ++i) {
+        MediaTrack* tr = reaper::GetTrack(nullptr, i);
+        if (!tr) return most;
+        const int n = reaper::CountTrackMediaItems(tr);
+        if (n > 0 && static_cast<size_t>(n) > most) most = static_cast<size_t>(n);
+    }
+}
+
 } // namespace modules::razor_edits

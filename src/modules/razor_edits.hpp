@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace modules::razor_edits {
 
@@ -24,6 +25,11 @@ struct RazorEdit {
     double top = 0.0;
     double bottom = 1.0;
     char guid[65] = {}; // empty = track-level area
+
+    // A track-level area covers the track's items; an envelope area covers none.
+    bool trackLevel() const {
+        return guid[0] == '\0';
+    }
 
     // Adds this area in front of the track's areas. Nothing is written when start >= end,
     // when a number is not finite, or when the joined text would not fit.
@@ -59,6 +65,16 @@ constexpr bool spansOverlap(double p, double q, double s, double e) {
     return (s < q && q <= e) || (s <= p && p < e) || (p <= s && q >= e);
 }
 bool itemOverlaps(MediaItem* item, const RazorEdit& area);
+
+// The items of the area's track that overlap it, in the track's order, collected before the
+// caller changes any of them: a caller that splits or moves them acts on each exactly once,
+// and the parts a split makes are never visited. An envelope area has none. out is cleared
+// first (its capacity kept).
+void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out);
+
+// The largest item count of any track of the current project: room enough for one area's
+// overlapping items before anything is split.
+size_t mostItemsOnATrack();
 
 // The host's own copy of a track's text (null or "" when it has none).
 const char* trackText(MediaTrack* track);

@@ -29,20 +29,8 @@ void start() {}
 } // namespace modules::export_razor::gui
 
 namespace modules::items { // module items
-void addStretchMarker() {}
-void cycleChannelsMono() {}
-void cycleChannelsStereo() {}
-void healAllItems() {}
-void pasteAtEditCursor() {}
-void removeEmptySpace() {}
-void resetItems() {}
 void reverse() {}
 void reverseFadesWithItem() {}
-void splitAtEditCursor() {}
-void toggleLock() {}
-void toggleLoop() {}
-void toggleMute() {}
-void toggleStereoChannel() {}
 } // namespace modules::items
 
 namespace modules::nudge { // module nudge
@@ -75,18 +63,6 @@ namespace modules::protools::import_gui { // module protools::import_gui
 void startImport() {}
 void startUpdate() {}
 } // namespace modules::protools::import_gui
-
-namespace modules::razor_edits { // module razor_edits
-void addStretchMarkers() {}
-void expandDown() {}
-void expandUp() {}
-void linkItemSelectionToRazor() {}
-void linkRazorToFolders() {}
-void moveDown() {}
-void moveUp() {}
-void selectItemsInRazorEdits() {}
-void splitItemsAtEdges() {}
-} // namespace modules::razor_edits
 
 namespace modules::tracks { // module tracks
 void clearEmptyTracks() {}

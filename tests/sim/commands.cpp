@@ -37,6 +37,7 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 void registerCommands(Host& h) {
     registerProjectCommands(h);
     registerEnvelopeCommands(h);
+    registerItemCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);

@@ -4,6 +4,7 @@
 #include "imgui/standin.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
+#include "stretch_markers.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,7 @@ Host::Host() {
     registerTimecode(*this);
     registerTracks(*this);
     registerItems(*this);
+    registerStretchMarkers(*this);
     registerTransport(*this);
     registerUndo(*this);
     registerProjectInfo(*this);

@@ -265,12 +265,13 @@ void* menuLayerFunction(const char* name);
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
-void registerTracks(Host& h);      // tracks, track parameters, razor-edit texts
-void registerItems(Host& h);       // items, takes, sources
-void registerTransport(Host& h);   // cursor, time selection, loop, play state
-void registerUndo(Host& h);        // undo blocks, the state change count
-void registerProjectInfo(Host& h); // config vars, input box, mouse
-void registerCommands(Host& h);    // the built-in commands' effects
+void registerTracks(Host& h);       // tracks, track parameters, razor-edit texts
+void registerItems(Host& h);        // items, takes, sources
+void registerTransport(Host& h);    // cursor, time selection, loop, play state
+void registerUndo(Host& h);         // undo blocks, the state change count
+void registerProjectInfo(Host& h);  // config vars, input box, mouse
+void registerCommands(Host& h);     // the built-in commands' effects
+void registerItemCommands(Host& h); // splits, heal, resets, stretch markers, paste
 void registerTimecode(Host& h);
 void registerMedia(Host& h);              // sources from real audio files, track FX, colours
 void registerNavigation(Host& h);         // project length, scrolling, track visibility

@@ -333,6 +333,10 @@ Item* splitItem(Item& item, double position) {
         auto nt = std::make_unique<Take>(*t);
         nt->item = &r;
         nt->startOffs = t->startOffs + cut * t->playRate;
+        nt->stretchMarkers.clear();
+        for (const StretchMarker& m : t->stretchMarkers)
+            if (m.pos > cut) nt->stretchMarkers.push_back({m.pos - cut, m.srcPos});
+        std::erase_if(t->stretchMarkers, [cut](const StretchMarker& m) { return m.pos > cut; });
         m.add(nt.get(), Kind::Take);
         splitTakeEnvelopes(*t, *nt, cut);
         r.takes.push_back(std::move(nt));
@@ -342,7 +346,10 @@ Item* splitItem(Item& item, double position) {
     item.fadeOutAuto = -1.0;
     auto at = std::find_if(track.items.begin(), track.items.end(),
                            [&](const auto& p) { return p.get() == &item; });
-    track.items.insert(at + 1, std::move(right));
+    if (at != track.items.end()) ++at;
+    while (at != track.items.end() && (*at)->position <= position)
+        ++at;
+    track.items.insert(at, std::move(right));
     track.project->itemsMoved = true;
     m.add(&r, Kind::Item);
     track.project->changed();

@@ -30,6 +30,7 @@
 //   is off, when they are written back as REAPER writes them (see razorAsReaperWrites);
 // - the master track's "P_NAME" reads empty.
 #pragma once
+#include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
 #include "reaper/types.hpp"
@@ -66,16 +67,23 @@ struct Source {
     }
 };
 
+// A stretch marker: seconds from the item's start, and the source position it holds there.
+struct StretchMarker {
+    double pos = 0.0;
+    double srcPos = 0.0;
+};
+
 struct Take {
     Item* item = nullptr;
     std::string name;
     Source* source = nullptr;
-    double chanMode = 0.0;       // I_CHANMODE
-    double playRate = 1.0;       // D_PLAYRATE
-    double pitch = 0.0;          // D_PITCH
-    double startOffs = 0.0;      // D_STARTOFFS
-    std::vector<std::string> fx; // plug-ins as "TYPE: name", in chain order
-    EnvelopeSet envelopes;       // envelopes.hpp
+    double chanMode = 0.0;                     // I_CHANMODE
+    double playRate = 1.0;                     // D_PLAYRATE
+    double pitch = 0.0;                        // D_PITCH
+    double startOffs = 0.0;                    // D_STARTOFFS
+    std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
+    EnvelopeSet envelopes;                     // envelopes.hpp
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -261,6 +269,7 @@ struct Model {
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
+    Clipboard clipboard;     // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -313,7 +322,9 @@ std::string razorAsReaperWrites(const std::string& text);
 // "I_NCHAN" is even and 2 to 128 (an odd count rounds up). Everything else is kept as given.
 double storedValue(const char* name, double v);
 
-// A splitting as REAPER does it: nullptr when position is not strictly inside the item.
+// A splitting as REAPER does it: nullptr when position is not strictly inside the item. The
+// right-hand part goes into the track's list in position order, after every item that
+// starts at or before it; the take's stretch markers go with the part they lie in.
 Item* splitItem(Item& item, double position);
 
 } // namespace sim

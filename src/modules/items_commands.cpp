@@ -1,0 +1,122 @@
+// Item actions that hand the work to REAPER's own commands, choosing by the time selection,
+// the razor edits or the edit cursor; and packing the selected items end to end.
+#include "modules/items.hpp"
+#include "modules/kit/position.hpp"
+#include "modules/kit/undo.hpp"
+#include "modules/razor_edits.hpp"
+#include "reaper/api.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <optional>
+#include <vector>
+
+namespace modules::items {
+namespace {
+
+// REAPER's built-in commands these actions run.
+constexpr int kSplitAtTimeSelection = 40061;
+constexpr int kSplitAtEditCursor = 40759;
+constexpr int kHealSplits = 40116;
+constexpr int kResetRate = 40652;
+constexpr int kResetPitch = 40653;
+constexpr int kRemoveStretchMarkers = 41844;
+constexpr int kRemoveFades = 41193;
+constexpr int kStretchMarkerAtCursor = 41842;
+constexpr int kStretchMarkersAtTimeSelection = 41843;
+constexpr int kPaste = 42398;
+
+void run(int command) {
+    reaper::Main_OnCommand(command, 0);
+}
+
+bool hasTimeSelection() {
+    double start = 0.0;
+    double end = 0.0;
+    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
+    return start != end;
+}
+
+// The earliest start of all areas, envelope areas included; none when no area can be read.
+std::optional<double> earliestAreaStart() {
+    double earliest = DBL_MAX;
+    bool any = false;
+    razor_edits::Iterator it{};
+    it.advanceToNextTrackWithEdits();
+    while (auto area = it.next()) {
+        any = true;
+        earliest = std::min(earliest, area->start);
+    }
+    if (!any) return std::nullopt;
+    return kit::sanePosition(earliest);
+}
+
+} // namespace
+
+void healAllItems() {
+    kit::UndoBlock undo("Heal Items");
+    run(kHealSplits);
+}
+
+void resetItems() {
+    kit::UndoBlock undo("Reset Items");
+    for (int c : {kResetRate, kResetPitch, kRemoveStretchMarkers, kRemoveFades})
+        run(c);
+}
+
+void splitAtEditCursor() {
+    kit::UndoBlock undo("Split Items");
+    if (hasTimeSelection())
+        run(kSplitAtTimeSelection);
+    else if (razor_edits::hasRazorEdits())
+        razor_edits::splitItemsAtEdges();
+    else
+        run(kSplitAtEditCursor);
+}
+
+void addStretchMarker() {
+    kit::UndoBlock undo("Add Stretch Marker");
+    if (hasTimeSelection())
+        run(kStretchMarkersAtTimeSelection);
+    else if (razor_edits::hasRazorEdits())
+        razor_edits::addStretchMarkers();
+    else
+        run(kStretchMarkerAtCursor);
+}
+
+void pasteAtEditCursor() {
+    kit::UndoBlock undo("Paste Items");
+    if (!razor_edits::hasRazorEdits()) {
+        run(kPaste);
+        return;
+    }
+    const double cursor = reaper::GetCursorPosition();
+    // Areas that hold nothing readable give no position: the paste goes to the edit cursor,
+    // which still ends where it was.
+    reaper::SetEditCurPos(earliestAreaStart().value_or(cursor), false, false);
+    run(kPaste);
+    reaper::SetEditCurPos(cursor, false, false);
+}
+
+void removeEmptySpace() {
+    const int n = reaper::CountSelectedMediaItems(nullptr);
+    if (n == 0) return;
+    // Every selected item, collected before the block opens and before anything moves: a
+    // failed allocation changes nothing, and moving an item never changes what comes next.
+    std::vector<MediaItem*> items;
+    items.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        MediaItem* item = reaper::GetSelectedMediaItem(nullptr, i);
+        if (!item) break;
+        items.push_back(item);
+    }
+    if (items.empty()) return;
+    kit::UndoBlock undo("Remove Empty Space between Items");
+    double pos = reaper::GetMediaItemInfo_Value(items.front(), "D_POSITION");
+    for (MediaItem* item : items) {
+        reaper::SetMediaItemInfo_Value(item, "D_POSITION", pos);
+        pos += reaper::GetMediaItemInfo_Value(item, "D_LENGTH");
+    }
+}
+
+} // namespace modules::items
