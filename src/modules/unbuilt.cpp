@@ -24,10 +24,6 @@ void toggleVolumeEnvelopes() {}
 void toggleVolumeEnvelopesPreFX() {}
 } // namespace modules::envelopes
 
-namespace modules::export_razor::gui { // module export_razor::gui
-void start() {}
-} // namespace modules::export_razor::gui
-
 namespace modules::items { // module items
 void reverse() {}
 void reverseFadesWithItem() {}

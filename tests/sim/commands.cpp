@@ -38,6 +38,7 @@ void registerCommands(Host& h) {
     registerProjectCommands(h);
     registerEnvelopeCommands(h);
     registerItemCommands(h);
+    registerExportCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);

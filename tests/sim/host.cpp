@@ -85,6 +85,7 @@ Host::Host() {
     registerNavigation(*this);
     registerFx(*this);
     registerProjects(*this);
+    registerExport(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });

@@ -279,6 +279,8 @@ void registerNavigationCommands(Host& h); // zoom, cursor to the selected items'
 void registerFx(Host& h);                 // FX chains of tracks and takes, FX windows, the focus
 void registerProjects(Host& h);           // tabs, saving, playback, SWS config variables
 void registerProjectCommands(Host& h);    // the commands the project actions run
+void registerExport(Host& h);             // render settings, markers, track chunks, InsertMedia
+void registerExportCommands(Host& h);     // copy, new tab, subproject render, close
 void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
 void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 

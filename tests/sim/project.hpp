@@ -33,6 +33,7 @@
 #include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
+#include "project_settings.hpp"
 #include "reaper/types.hpp"
 #include "tabs.hpp"
 
@@ -182,7 +183,8 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
-    TabState tab; // its file, play rate and peak gain (tabs.hpp)
+    TabState tab;             // its file, play rate and peak gain (tabs.hpp)
+    ProjectSettings settings; // render settings, metadata, markers (project_settings.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -282,6 +284,7 @@ struct Model {
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
     std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
     Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
+    ExportState exportState;                           // project_settings.hpp
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
