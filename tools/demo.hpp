@@ -21,6 +21,7 @@ int screenshots(sim::Host& host, const std::string& dir);
 
 void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);
+void exportRazor(sim::Host& host);
 void navigation(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kWindowActions[] = {
     "VX_GoToTimecode",
     "VX_SpotToTimecode",
+    "VX_EXPORTRAZOR",
 };
 
 // A window's context label as a file name: "Go To Timecode" -> "go_to_timecode.png".

@@ -5,9 +5,13 @@ namespace demo {
 // New subsystems add their section here.
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
-        {"Extensions menu", &extensionsMenu},  {"Editing", &editing},
-        {"Navigation", &navigation},           {"Timecode windows", &timecodeWindows},
-        {"Pro Tools bridge", &protoolsBridge}, {"Pro Tools import", &protoolsImport},
+        {"Extensions menu", &extensionsMenu},
+        {"Editing", &editing},
+        {"Navigation", &navigation},
+        {"Timecode windows", &timecodeWindows},
+        {"Export to a new project", &exportRazor},
+        {"Pro Tools bridge", &protoolsBridge},
+        {"Pro Tools import", &protoolsImport},
     };
     return all;
 }

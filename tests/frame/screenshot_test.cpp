@@ -27,12 +27,14 @@ TEST(Screenshot, OnePicturePerWindowOfTheWindowAlone) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     // The sizes the windows give themselves.
-    const std::map<std::string, Size> want = {{"go_to_timecode.png", {420, 120}},
+    const std::map<std::string, Size> want = {{"export_razor_edit.png", {680, 480}},
+                                              {"go_to_timecode.png", {420, 120}},
                                               {"spot_to_timecode.png", {420, 140}}};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir))
         found.insert(entry.path().filename().string());
-    EXPECT_THAT(found, ::testing::ElementsAre("go_to_timecode.png", "spot_to_timecode.png"));
+    EXPECT_THAT(found, ::testing::ElementsAre("export_razor_edit.png", "go_to_timecode.png",
+                                              "spot_to_timecode.png"));
 
     for (const auto& [name, size] : want) {
         int w = 0, h = 0, n = 0;
