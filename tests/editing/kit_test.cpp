@@ -2,6 +2,7 @@
 // views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
 // empty text; the sanitizer build flags a null pointer handed to memcpy.
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/option_text.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
 
@@ -18,6 +19,42 @@
 namespace kit = modules::kit;
 
 namespace {
+
+TEST(KitOptionText, FiveIntegersWrittenAndReadBack) {
+    const std::int32_t v[5] = {1, 0, -7, 2147483647, -2147483647 - 1};
+    char buf[256];
+    ASSERT_TRUE(kit::formatOptionText(buf, sizeof buf, v));
+    EXPECT_STREQ(buf, "1,0,-7,2147483647,-2147483648");
+    bool ticks[5];
+    kit::readOptionText(buf, ticks);
+    EXPECT_EQ(std::string(ticks, ticks + 5), std::string({1, 0, 1, 1, 1}));
+    // Exactly the text and its NUL fit; one byte less does not.
+    const std::size_t need = std::strlen(buf) + 1;
+    EXPECT_TRUE(kit::formatOptionText(buf, need, v));
+    EXPECT_FALSE(kit::formatOptionText(buf, need - 1, v));
+    EXPECT_FALSE(kit::formatOptionText(buf, 0, v));
+
+    struct {
+        const char* text;
+        const char* ticks;
+    } cases[] = {
+        {"1,0", "10000"},
+        {"", "00000"},
+        {"0,0,0,0,1,1", "00001"},
+        {"x,1,,01,-0", "01010"},
+        {" 1,1 ,+1,1e0,2", "00001"},
+        {"2147483648,1", "01000"},
+        {"1,1,1,1,1", "11111"},
+        {",,,,", "00000"},
+    };
+    for (const auto& c : cases) {
+        kit::readOptionText(c.text, ticks);
+        std::string got;
+        for (bool t : ticks)
+            got += t ? '1' : '0';
+        EXPECT_EQ(got, c.ticks) << '"' << c.text << '"';
+    }
+}
 
 TEST(KitText, IntoBufferCopiesWhatFitsWithItsNul) {
     struct {
