@@ -7,6 +7,8 @@ const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
         {"Extensions menu", &extensionsMenu},
         {"Editing", &editing},
+        {"Tracks: CONFORM", &tracks},
+        {"Envelope edits", &envelopeEdits},
         {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows},
         {"Export to a new project", &exportRazor},

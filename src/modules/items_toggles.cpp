@@ -1,6 +1,6 @@
 // The all-match toggles of mute, lock and loop, and the take channel-mode swaps and cycles.
 #include "modules/items.hpp"
-#include "modules/kit/truncate.hpp"
+#include "modules/kit/host_int.hpp"
 #include "modules/kit/undo.hpp"
 #include "reaper/api.hpp"
 
@@ -50,7 +50,8 @@ template <class Next> void eachActiveTakeMode(const char* undoName, Next next) {
         if (!item) break;
         MediaItem_Take* take = reaper::GetActiveTake(item);
         if (!take) continue;
-        const int m = kit::truncatedInt(reaper::GetMediaItemTakeInfo_Value(take, "I_CHANMODE"));
+        const int m =
+            kit::truncatedInt(reaper::GetMediaItemTakeInfo_Value(take, "I_CHANMODE")).value_or(0);
         PCM_source* source = reaper::GetMediaItemTake_Source(take);
         const int c = source ? reaper::GetMediaSourceNumChannels(source) : 0;
         reaper::SetMediaItemTakeInfo_Value(take, "I_CHANMODE", next(m, c));

@@ -78,7 +78,7 @@ void halfSpeedPlayback() {
     reaper::Undo_EndBlock("", 0);
 }
 
-void halfSpeedTimer() {
+void halfSpeedTimer() noexcept {
     if (reaper::GetPlayState() != 0) return;
     if (const auto set = kit::swsSetDouble()) set("playrate", g_savedRate);
     g_halfSpeedActive = false;

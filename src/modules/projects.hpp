@@ -7,7 +7,7 @@
 namespace modules::projects {
 
 // The host timer that half-speed playback registers: once playback has stopped it puts the
-// saved play rate back and unregisters itself.
-void halfSpeedTimer();
+// saved play rate back and unregisters itself. Calls only the host, so nothing can throw.
+void halfSpeedTimer() noexcept;
 
 } // namespace modules::projects

@@ -240,7 +240,7 @@ TEST_F(Export, RenderSettingsAndMetadataFollowTheOption) {
     auto& s = tab(0).settings;
     s.numbers["RENDER_BOUNDSFLAG"] = 2;
     s.numbers["RENDER_CHANNELS"] = 2;
-    s.numbers["PROJECT_SRATE"] = 96000;
+    tab(0).sampleRate = 96000;
     s.numbers["PROJECT_SRATE_USE"] = 1;
     s.texts["RECORD_PATH"] = "Audio";
     s.texts["RENDER_PATTERN"] = "$project-mix";
@@ -270,12 +270,12 @@ TEST_F(Export, RenderSettingsAndMetadataFollowTheOption) {
         auto& n = tab(1).settings;
         EXPECT_EQ(n.numbers["RENDER_SETTINGS"], c.want);
         if (c.copy[4] == '0') {
-            EXPECT_EQ(n.numbers["PROJECT_SRATE"], 0);
+            EXPECT_EQ(tab(1).sampleRate, 48000) << "the new tab keeps its own rate";
             EXPECT_THAT(n.texts["RECORD_PATH"], IsEmpty());
             EXPECT_THAT(n.metadata, IsEmpty());
             continue;
         }
-        EXPECT_EQ(n.numbers["PROJECT_SRATE"], 96000);
+        EXPECT_EQ(tab(1).sampleRate, 96000);
         EXPECT_EQ(n.numbers["PROJECT_SRATE_USE"], 1);
         EXPECT_EQ(n.numbers["RENDER_BOUNDSFLAG"], 2);
         EXPECT_EQ(n.texts["RECORD_PATH"], "Audio");

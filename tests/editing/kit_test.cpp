@@ -1,10 +1,13 @@
 // The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions. Empty
 // views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
 // empty text; the sanitizer build flags a null pointer handed to memcpy.
+#include "inprocess.hpp"
 #include "modules/kit/host_int.hpp"
 #include "modules/kit/option_text.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
+#include "modules/kit/undo.hpp"
+#include "project.hpp"
 
 #include <climits>
 #include <cmath>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory_resource>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -189,6 +193,26 @@ TEST(KitHostInt, TruncatesTowardsZeroAndRefusesWhatNoIntHolds) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(kit::truncatedInt(c.v), c.want);
     }
+}
+
+} // namespace
+
+namespace {
+
+// An undo block closes under its name when the code inside it throws.
+TEST(KitUndo, BlockClosesWhenItsCodeThrows) {
+    sim::Host host;
+    ASSERT_TRUE(sim::bindInProcess(host));
+    try {
+        kit::UndoBlock undo("Split Items");
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(host.undoDepth, 0);
+    ASSERT_EQ(host.project().undo.size(), 1u);
+    EXPECT_EQ(host.project().undo[0].name, "Split Items");
+    EXPECT_EQ(host.project().undo[0].flags, -1);
+    EXPECT_TRUE(host.failures.empty());
 }
 
 } // namespace

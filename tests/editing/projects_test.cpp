@@ -2,6 +2,7 @@
 // plug-in.
 #include "case_name.hpp"
 #include "editing.hpp"
+#include "fns.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -59,6 +60,9 @@ TEST_P(SaveAllDirty, SavesExactlyTheModifiedTabsAndComesBack) {
     host.runAction("VX_SAVEALLDIRTY");
 
     EXPECT_EQ(host.model->current, tabs[static_cast<size_t>(c.current)]);
+    EXPECT_THAT(callsTo("SelectProjectInstance"),
+                ElementsAre(sim::argsOf(tabs[static_cast<size_t>(c.current)]->handle())))
+        << "the tab current at the start is selected again";
     size_t saved = 0;
     for (size_t i = 0; i < tabs.size(); ++i) {
         SCOPED_TRACE("tab " + std::to_string(i + 1));

@@ -592,3 +592,43 @@ TEST_F(Razor, AreasPastTheFirstFiveThousandBytesStillAct) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Razor, AreasOnAFolderAndItsChildrenActOnEachTracksOwnItems) {
+    sim::Track& parent = project().addTrack("Parent", 1);
+    sim::Track& child = project().addTrack("Child", -1);
+    sim::Item& onParent = parent.addItem(0, 6);
+    sim::Item& underParentArea = child.addItem(1, 2);
+    sim::Item& onChild = child.addItem(6, 4);
+    parent.setRazor("2 4 \"\" 0 1");
+    child.setRazor("7 8 \"\" 0 1");
+    host.runAction("VX_RAZORSELECT");
+    EXPECT_TRUE(onParent.selected);
+    EXPECT_FALSE(underParentArea.selected) << "a parent's area is not its children's";
+    EXPECT_TRUE(onChild.selected);
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(spans(parent), ElementsAre(Pair(0, 2), Pair(2, 2), Pair(4, 2)));
+    EXPECT_THAT(spans(child), ElementsAre(Pair(1, 2), Pair(6, 1), Pair(7, 1), Pair(8, 2)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Razor, MovesCarryTextsOfAnyLengthWhole) {
+    auto t = tracks(2);
+    std::string big;
+    for (int i = 0; big.size() < 20000; ++i)
+        big += (big.empty() ? "" : ",") + std::to_string(i) + " " + std::to_string(i + 1) +
+               " \"\" 0 1";
+    t[1]->setRazor(big);
+    host.runAction("VX_RAZORUPONETRACK");
+    EXPECT_TRUE(*t[0]->razor == big) << t[0]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[1]->razor, "");
+    host.runAction("VX_RAZORDOWNONETRACK");
+    EXPECT_TRUE(*t[1]->razor == big) << t[1]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[0]->razor, "");
+}
+
+} // namespace

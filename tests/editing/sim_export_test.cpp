@@ -178,7 +178,7 @@ TEST_F(SimExport, TheSubprojectRenderWritesAWavBetweenTheMarkers) {
     host.model->tabs.saveFolder = dir.path("");
     p().addTrack().addItem(0.0, 20.0);
     p().master->nchan = 4;
-    p().settings.numbers["PROJECT_SRATE"] = 44100;
+    p().sampleRate = 44100;
     HOST(AddProjectMarker)(p().handle(), false, 3.0, 0.0, "=START", 1);
     EXPECT_EQ(HOST(AddProjectMarker)(p().handle(), false, 7.5, 0.0, "=END", 1), 2)
         << "a taken index gives the next free one";

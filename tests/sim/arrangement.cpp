@@ -1,5 +1,6 @@
 #include "arrangement.hpp"
 
+#include "arrange.hpp"
 #include "host.hpp"
 #include "project.hpp"
 
@@ -120,6 +121,12 @@ std::string arrangement(const Project& p) {
 
     for (size_t i = 0; i < p.tracks.size(); ++i) {
         const Track& t = *p.tracks[i];
+        if (t.heightOverride != 0 || t.solo != 0 || t.spacer != 0 || t.shownHeight >= 0)
+            out += "  track " + std::to_string(i + 1) + " height " +
+                   std::to_string(shownHeight(t)) + " (override " +
+                   std::to_string(static_cast<int>(t.heightOverride)) + ")" +
+                   (t.solo != 0 ? " solo " + std::to_string(static_cast<int>(t.solo)) : "") +
+                   (t.spacer != 0 ? " spacer above" : "") + "\n";
         for (size_t j = 0; j < t.items.size(); ++j) {
             const Item& it = *t.items[j];
             out += "  item " + std::to_string(i + 1) + "." + std::to_string(j + 1) +

@@ -35,9 +35,11 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 } // namespace
 
 void registerCommands(Host& h) {
+    registerNudgeCommands(h);
     registerProjectCommands(h);
-    registerEnvelopeCommands(h);
     registerItemCommands(h);
+    registerTrackCommands(h);
+    registerEnvelopeCommands(h);
     registerExportCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})

@@ -165,7 +165,7 @@ void renderSubproject(Host& h, Project& p) {
             to = std::max(to, it->end());
     }
     audio::Silence spec;
-    const double rate = p.settings.numbers["PROJECT_SRATE"];
+    const double rate = p.sampleRate;
     spec.sampleRate = rate > 0 ? static_cast<int>(rate) : 48000;
     spec.channels = static_cast<int>(p.master->nchan);
     spec.seconds = std::max(to - from, 0.0);

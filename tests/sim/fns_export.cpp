@@ -170,7 +170,7 @@ int InsertMedia(const char* file, int mode) {
 double projectNumber(ReaProject* project, const std::string& name, double value, bool set) {
     Project* p = proj(project, "GetSetProjectInfo");
     if (!p) return 0.0;
-    double& v = p->settings.numbers[name];
+    double& v = name == "PROJECT_SRATE" ? p->sampleRate : p->settings.numbers[name];
     if (set) p->store(v, value);
     return v;
 }

@@ -1,4 +1,5 @@
 // Media sources read from real audio files, and native colours. (FX chains: fns_fx.cpp.)
+#include "arrange.hpp"
 #include "audio_file.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
@@ -90,6 +91,7 @@ int ColorToNative(int r, int g, int b) {
 
 void TrackList_AdjustWindows(bool isMinor) {
     LOG("TrackList_AdjustWindows", isMinor);
+    layOutTracks(*M().current);
 }
 
 } // namespace

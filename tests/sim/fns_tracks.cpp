@@ -1,5 +1,6 @@
 // Host functions over the project's tracks: counts and selection, folder structure, track
 // parameters, names and the razor-edit texts, inserting and deleting.
+#include "arrange.hpp"
 #include "fns.hpp"
 #include "handles.hpp"
 #include "project.hpp"
@@ -23,6 +24,7 @@ const TrackField kTrackFields[] = {
     {"B_SHOWINTCP", &Track::showInTcp},
     {"I_NCHAN", &Track::nchan},
     {"I_CUSTOMCOLOR", &Track::customColor},
+    {"I_SPACER", &Track::spacer},
     {"IP_TRACKNUMBER", nullptr},
     {"I_TCPH", nullptr},
 };
@@ -62,12 +64,14 @@ bool IsTrackSelected(MediaTrack* track) {
 void SetTrackSelected(MediaTrack* track, bool selected) {
     SIM_ENTER(t, trk, track, , selected);
     t->project->select(t->selected, selected);
+    if (selected) t->project->lastTouched = t;
 }
 
 void SetOnlyTrackSelected(MediaTrack* track) {
     SIM_ENTER(only, trk, track, );
     for (auto& t : only->project->tracks)
         only->project->select(t->selected, t.get() == only);
+    only->project->lastTouched = only;
 }
 
 int GetTrackDepth(MediaTrack* track) {
@@ -89,7 +93,7 @@ double GetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname) {
     const Project& p = *t->project;
     if (!std::strcmp(f->name, "IP_TRACKNUMBER"))
         return t == p.master.get() ? -1.0 : p.indexOf(t) + 1.0;
-    return t->heightOverride > 0 ? t->heightOverride : p.defaultTrackHeight; // I_TCPH
+    return shownHeight(*t); // I_TCPH
 }
 
 bool SetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname, double newvalue) {
@@ -100,6 +104,7 @@ bool SetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname, double newval
         H().fail(std::string(__func__) + ": " + f->name + " is read only");
         return false;
     }
+    if (f->field == &Track::heightOverride) holdHeight(*t); // shows at the next layout
     t->project->store(t->*(f->field), storedValue(f->name, newvalue));
     return true;
 }
@@ -182,12 +187,34 @@ void InsertTrackAtIndex(int idx, bool wantDefaults) {
     p.changed();
 }
 
+// As REAPER does, the other tracks keep their nesting when a track goes: a deleted folder's
+// children move out one level (the track that closed the folder closes one level less), and
+// the folders a deleted last child closed are closed by the track before it.
+void keepNestingWithout(Track& t) {
+    Project& p = *t.project;
+    const int i = p.indexOf(&t);
+    const int depth = static_cast<int>(t.folderDepth);
+    if (depth > 0) {
+        const int level = p.depthOf(&t);
+        for (size_t j = i + 1; j < p.tracks.size(); ++j) {
+            Track& c = *p.tracks[j];
+            if (p.depthOf(&c) + static_cast<int>(c.folderDepth) <= level) {
+                c.folderDepth += depth;
+                break;
+            }
+        }
+    } else if (depth < 0 && i > 0) {
+        p.tracks[i - 1]->folderDepth += depth;
+    }
+}
+
 void DeleteTrack(MediaTrack* tr) {
     SIM_ENTER(t, trk, tr, );
     if (t == t->project->master.get()) {
         H().fail("DeleteTrack of the master track");
         return;
     }
+    keepNestingWithout(*t);
     M().kill(t);
 }
 

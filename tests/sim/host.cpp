@@ -82,9 +82,10 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
-    registerNavigation(*this);
+    registerGrid(*this);
     registerFx(*this);
     registerProjects(*this);
+    registerNavigation(*this);
     registerExport(*this);
     registerEnvelopes(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);

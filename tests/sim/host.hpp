@@ -265,23 +265,26 @@ void* menuLayerFunction(const char* name);
 
 // Implementation registration for the sim's own source files.
 void registerCore(Host& h);
-void registerTracks(Host& h);       // tracks, track parameters, razor-edit texts
-void registerItems(Host& h);        // items, takes, sources
-void registerTransport(Host& h);    // cursor, time selection, loop, play state
-void registerUndo(Host& h);         // undo blocks, the state change count
-void registerProjectInfo(Host& h);  // config vars, input box, mouse
-void registerCommands(Host& h);     // the built-in commands' effects
-void registerItemCommands(Host& h); // splits, heal, resets, stretch markers, paste
+void registerTracks(Host& h);        // tracks, track parameters, razor-edit texts
+void registerItems(Host& h);         // items, takes, sources
+void registerTransport(Host& h);     // cursor, time selection, loop, play state
+void registerUndo(Host& h);          // undo blocks, the state change count
+void registerProjectInfo(Host& h);   // config vars, input box, mouse
+void registerCommands(Host& h);      // the built-in commands' effects
+void registerItemCommands(Host& h);  // splits, heal, resets, stretch markers, paste
+void registerTrackCommands(Host& h); // tracks, heights: commands_tracks.cpp
 void registerTimecode(Host& h);
-void registerMedia(Host& h);              // sources from real audio files, track FX, colours
-void registerNavigation(Host& h);         // project length, scrolling, track visibility
-void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerMedia(Host& h);              // sources from real audio files, colours
 void registerFx(Host& h);                 // FX chains of tracks and takes, FX windows, the focus
 void registerProjects(Host& h);           // tabs, saving, playback, SWS config variables
 void registerProjectCommands(Host& h);    // the commands the project actions run
+void registerNavigation(Host& h);         // project length, scrolling, track visibility
+void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
 void registerExport(Host& h);             // render settings, markers, track chunks, InsertMedia
 void registerExportCommands(Host& h);     // copy, new tab, subproject render, close
 void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
 void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
+void registerGrid(Host& h);               // ApplyNudge over the project grid
+void registerNudgeCommands(Host& h);      // the cut of razor contents, the grid nudge's option
 
 } // namespace sim

@@ -1,5 +1,6 @@
 #include "project.hpp"
 
+#include "arrange.hpp"
 #include "host.hpp"
 
 #include <algorithm>
@@ -265,20 +266,9 @@ void Model::kill(Track* track) {
     p->changed();
 }
 
-namespace {
-int panelHeight(const Project& p, const Track& t) {
-    return t.heightOverride > 0 ? static_cast<int>(t.heightOverride) : p.defaultTrackHeight;
-}
-} // namespace
-
 void Model::moveMouseTo(const Track& track, double time) {
     const Project& p = *track.project;
-    int y = view.top;
-    for (const auto& t : p.tracks) {
-        if (t.get() == &track) break;
-        y += panelHeight(p, *t);
-    }
-    mouse.y = y + panelHeight(p, track) / 2;
+    mouse.y = view.top + panelTop(p, track) + shownHeight(track) / 2;
     mouse.x = view.left + static_cast<int>(std::lround((time - view.start) * view.pixelsPerSecond));
 }
 
@@ -289,7 +279,8 @@ double Model::mouseTime() const {
 Track* Model::trackAtY(int y) const {
     int top = view.top;
     for (const auto& t : current->tracks) {
-        const int h = panelHeight(*current, *t);
+        if (t->spacer != 0) top += current->spacerHeight;
+        const int h = shownHeight(*t);
         if (y >= top && y < top + h) return t.get();
         top += h;
     }

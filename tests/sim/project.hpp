@@ -33,6 +33,7 @@
 #include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
+#include "grid.hpp"
 #include "project_settings.hpp"
 #include "reaper/types.hpp"
 #include "tabs.hpp"
@@ -82,9 +83,9 @@ struct Take {
     double playRate = 1.0;                     // D_PLAYRATE
     double pitch = 0.0;                        // D_PITCH
     double startOffs = 0.0;                    // D_STARTOFFS
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.hpp)
     std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
     EnvelopeSet envelopes;                     // envelopes.hpp
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
     MediaItem_Take* handle() {
         return reinterpret_cast<MediaItem_Take*>(this);
     }
@@ -132,6 +133,9 @@ struct Track {
     double mute = 0.0;
     double solo = 0.0;
     double heightOverride = 0.0;
+    int shownHeight =
+        -1; // the panel's height as last laid out; -1 follows the override (arrange.hpp)
+    double spacer = 0.0; // I_SPACER: a gap above the panel
     double folderCompact = 0.0;
     double showInTcp = 1.0;
     double nchan = 2.0;
@@ -181,6 +185,10 @@ struct Project {
     int changeCount = 0;
     bool dirty = false;
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
+    int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
+    Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
+    Grid grid;                    // what ApplyNudge moves by (grid.hpp)
+    double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
     TabState tab;             // its file, play rate and peak gain (tabs.hpp)
@@ -268,10 +276,10 @@ struct Model {
     // with *Track::razor always get them verbatim.
     bool razorVerbatim = true;
     CountMode countMode = CountMode::Net;
+    Clipboard clipboard; // what the last copy put there (clipboard.hpp)
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
-    Clipboard clipboard;     // what the last copy put there (clipboard.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;

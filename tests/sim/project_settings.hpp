@@ -3,7 +3,8 @@
 // the new-tab and subproject commands misbehave.
 //
 // Host choices, so tests know what they rely on:
-// - numbers (GetSetProjectInfo) and texts (GetSetProjectInfo_String) start at 0 and empty; a
+// - numbers (GetSetProjectInfo) and texts (GetSetProjectInfo_String) start at 0 and empty
+//   ("PROJECT_SRATE" is Project::sampleRate, 48000 unless a test sets it); a
 //   write stores the value exactly (texts byte for byte) and counts as a change when it
 //   differs;
 // - render metadata is a map from key to value; a read of a key the tab does not hold writes

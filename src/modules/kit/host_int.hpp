@@ -14,4 +14,9 @@ inline std::optional<int> truncatedInt(double v) {
     return static_cast<int>(v);
 }
 
+// The same, with a value that stands in for nothing.
+inline int truncatedInt(double v, int fallback) {
+    return truncatedInt(v).value_or(fallback);
+}
+
 } // namespace modules::kit
