@@ -100,8 +100,9 @@ ReaProject* madeSince(const std::vector<ReaProject*>& before) {
 }
 
 // The chunk without its ITEM blocks, in place: the paste brings the items, so a track's own
-// chunk must not bring them as well.
-void withoutItems(char* chunk, size_t len) {
+// chunk must not bring them as well. False when an item block never closes: what is left is
+// no whole chunk.
+bool withoutItems(char* chunk, size_t len) {
     size_t out = 0, at = 0;
     int skipDepth = 0;
     while (at < len) {
@@ -122,12 +123,13 @@ void withoutItems(char* chunk, size_t len) {
         at = end;
     }
     chunk[out] = '\0';
+    return skipDepth == 0;
 }
 
 // Copies the source track's chunk onto the destination, its items left out.
 void copyChunk(std::vector<char>& chunk, MediaTrack* dst) {
-    withoutItems(chunk.data(), strnlen(chunk.data(), chunk.size()));
-    reaper::SetTrackStateChunk(dst, chunk.data(), true);
+    if (withoutItems(chunk.data(), strnlen(chunk.data(), chunk.size())))
+        reaper::SetTrackStateChunk(dst, chunk.data(), true);
 }
 
 bool readChunk(MediaTrack* track, std::vector<char>& chunk) {

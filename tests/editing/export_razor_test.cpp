@@ -232,6 +232,24 @@ TEST_F(Export, ATrackWhoseChunkDoesNotFitKeepsNoInfoButGetsItsItems) {
     EXPECT_THAT(itemsOf(*tab(1).tracks[0]), ElementsAre("0+0.5"));
 }
 
+TEST_F(Export, AChunkWhoseItemBlockNeverClosesIsNotWritten) {
+    threeTracks();
+    src(0).setRazor(areas({{0.0, 1.0}}));
+    src(1).setRazor(areas({{1.0, 2.0}}));
+    std::string cut = sim::trackChunk(src(0));
+    cut = cut.substr(0, cut.find("POSITION", cut.find("<ITEM"))); // ends inside an item
+    host.model->exportState.chunkText[&src(0)] = cut;
+    exportWith({});
+    ASSERT_EQ(tab(1).tracks.size(), 2u);
+    EXPECT_EQ(tab(1).tracks[0]->name, "") << "nothing written from the cut chunk";
+    EXPECT_EQ(tab(1).tracks[1]->name, "Music");
+    const auto& writes = host.model->exportState.trackChunkWrites;
+    EXPECT_EQ(writes.size(), 3u) << "the master, Music and Empty";
+    for (const auto& w : writes)
+        EXPECT_NE(w.track, tab(1).tracks[0].get());
+    EXPECT_THAT(itemsOf(*tab(1).tracks[0]), ElementsAre("0+1 d1"));
+}
+
 // ---- settings, metadata, time offset, video track
 
 TEST_F(Export, RenderSettingsAndMetadataFollowTheOption) {

@@ -104,8 +104,10 @@ bool GetTrackStateChunk(MediaTrack* track, char* strNeedBig, int strNeedBig_sz,
         H().fail("GetTrackStateChunk without a buffer");
         return false;
     }
-    if (M().exportState.chunkTooLong == t) return false;
-    const std::string chunk = trackChunk(*t);
+    const ExportState& x = M().exportState;
+    if (x.chunkTooLong == t) return false;
+    const auto given = x.chunkText.find(t);
+    const std::string chunk = given != x.chunkText.end() ? given->second : trackChunk(*t);
     if (chunk.size() + 1 > static_cast<size_t>(strNeedBig_sz)) return false;
     std::memcpy(strNeedBig, chunk.c_str(), chunk.size() + 1);
     return true;

@@ -50,8 +50,10 @@ struct ExportState {
         std::string text;
     };
     std::vector<ChunkWrite> trackChunkWrites; // every SetTrackStateChunk, in order
-    // Test device: GetTrackStateChunk of this track fails as for a chunk too long.
+    // Test devices: GetTrackStateChunk of this track fails as for a chunk too long, or hands
+    // out this text instead of the generated chunk.
     const void* chunkTooLong = nullptr;
+    std::map<const void*, std::string> chunkText;
 };
 
 // The number names GetSetProjectInfo serves per tab, and the text names of
