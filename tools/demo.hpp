@@ -26,6 +26,7 @@ void exportRazor(sim::Host& host);
 void navigation(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
+void razorReverse(sim::Host& host);
 void timecodeWindows(sim::Host& host);
 void tracks(sim::Host& host);
 

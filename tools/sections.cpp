@@ -7,6 +7,7 @@ const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
         {"Extensions menu", &extensionsMenu},
         {"Editing", &editing},
+        {"Razor split and positional reverse", &razorReverse},
         {"Tracks: CONFORM", &tracks},
         {"Envelope edits", &envelopeEdits},
         {"Navigation", &navigation},

@@ -2,11 +2,6 @@
 // runs but has no effect. A module moves its handlers out of here when it lands.
 #include "modules/handlers.hpp"
 
-namespace modules::items { // module items
-void reverse() {}
-void reverseFadesWithItem() {}
-} // namespace modules::items
-
 namespace modules::protools::export_ { // module protools::export
 void exportSelected() {}
 void renderSelected() {}

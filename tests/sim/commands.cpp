@@ -34,11 +34,14 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
+void registerReverseCommands(Host& h); // commands_reverse.cpp
+
 void registerCommands(Host& h) {
     registerNudgeCommands(h);
     registerProjectCommands(h);
     registerItemCommands(h);
     registerTrackCommands(h);
+    registerReverseCommands(h);
     registerEnvelopeCommands(h);
     registerExportCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).

@@ -83,6 +83,7 @@ struct Take {
     double playRate = 1.0;                     // D_PLAYRATE
     double pitch = 0.0;                        // D_PITCH
     double startOffs = 0.0;                    // D_STARTOFFS
+    bool reversed = false;                     // played backwards (41051 flips it)
     std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.hpp)
     std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
     EnvelopeSet envelopes;                     // envelopes.hpp
