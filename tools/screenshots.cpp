@@ -18,7 +18,7 @@ namespace {
 
 // The action that opens each tool window; a new window adds its line here.
 constexpr const char* kWindowActions[] = {
-    "VX_GoToTimecode", "VX_SpotToTimecode", "VX_EXPORTTOPROTOOLS",
+    "VX_GoToTimecode",   "VX_SpotToTimecode", "VX_EXPORTRAZOR", "VX_EXPORTTOPROTOOLS",
     "VX_IMPORTPROTOOLS", // opens on the demo session's track list
 };
 

@@ -54,7 +54,7 @@ class RenderExport : public sim::SimTest {
         host.project().render.projectPath = scratch.path("Project");
         dir = scratch.path("Project") + "/ptexport_temp";
         // The user's own render settings, which every way out must leave as they were.
-        auto& r = host.project().render;
+        auto& r = host.project().settings;
         r.numbers = {{"RENDER_SETTINGS", 1}, {"RENDER_BOUNDSFLAG", 1}, {"RENDER_CHANNELS", 2},
                      {"RENDER_SRATE", 0},    {"RENDER_STARTPOS", 2},   {"RENDER_ENDPOS", 9},
                      {"RENDER_TAILFLAG", 0}, {"RENDER_TAILMS", 1000},  {"RENDER_ADDTOPROJ", 1},
@@ -74,8 +74,8 @@ class RenderExport : public sim::SimTest {
     }
     Settings settings() {
         Settings s;
-        s.numbers = host.project().render.numbers;
-        s.texts = host.project().render.texts;
+        s.numbers = host.project().settings.numbers;
+        s.texts = host.project().settings.texts;
         s.selStart = host.project().timeSelection.start;
         s.selEnd = host.project().timeSelection.end;
         for (const auto& t : host.project().tracks)
@@ -383,7 +383,7 @@ TEST_F(RenderExport, TheAlternativeFileIsFoundWhenTheFirstIsMissing) {
 
 TEST_F(RenderExport, AProjectRateOfZeroComparesWithFortyEightThousand) {
     host.project().sampleRate = 0;
-    host.project().render.numbers["RENDER_SRATE"] = 44100;
+    host.project().settings.numbers["RENDER_SRATE"] = 44100;
     item(host.project().addTrack("A"), 1.0, 1.0);
     ASSERT_TRUE(host.runAction("VX_RENDERTOPROTOOLS"));
     EXPECT_EQ(boxText(), kSuccess);

@@ -1,6 +1,7 @@
-// Option texts: a window's flags and choices stored as signed decimal integers joined by
-// commas ("1,0,0,0,1"). Each window decides what a missing or unreadable field means, so the
-// reader hands back every field as a value or nothing.
+// Option texts: a window's ticks and choices stored as decimal integers joined by single
+// commas ("1,0,0,0,1"). The reader hands back every field as a value or nothing, so a window
+// that gives a missing or unreadable field its own default can tell; the five-integer form
+// reads such a field as off.
 #pragma once
 #include <array>
 #include <charconv>
@@ -13,38 +14,33 @@
 
 namespace modules::kit {
 
-template <std::size_t N> using OptionFields = std::array<std::optional<int32_t>, N>;
+template <std::size_t N> using OptionFields = std::array<std::optional<std::int32_t>, N>;
 
-// One field: an optional sign, then decimal digits, and nothing else, within 32 bits.
-inline std::optional<int32_t> optionInt(std::string_view field) {
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-        if (field.empty() || field.front() < '0' || field.front() > '9') return std::nullopt;
-    }
-    int32_t v = 0;
-    const auto r = std::from_chars(field.data(), field.data() + field.size(), v, 10);
-    if (r.ec != std::errc() || r.ptr != field.data() + field.size()) return std::nullopt;
+// One field: an optional minus, then decimal digits, and nothing else, within 32 bits.
+inline std::optional<std::int32_t> optionInt(std::string_view field) {
+    std::int32_t v = 0;
+    const char* end = field.data() + field.size();
+    const auto r = std::from_chars(field.data(), end, v, 10);
+    if (field.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return v;
 }
 
 // The first N fields of text, cut at commas (not trimmed); text after the N-th is ignored.
 template <std::size_t N> OptionFields<N> readOptionFields(std::string_view text) {
     OptionFields<N> out{};
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < N && at <= text.size(); ++k) {
-        const std::size_t comma = text.find(',', at);
-        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
-        out[k] = optionInt(text.substr(at, end - at));
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t comma = text.find(',');
+        out[k] = optionInt(text.substr(0, comma));
         if (comma == std::string_view::npos) break;
-        at = comma + 1;
+        text.remove_prefix(comma + 1);
     }
     return out;
 }
 
 // The values in decimal joined by "," with a NUL into buf of cap bytes; false when they do not
-// fit (buf then holds no text of use).
+// fit (buf then holds nothing usable).
 template <std::size_t N>
-bool formatOptionFields(char* buf, std::size_t cap, const std::array<int32_t, N>& values) {
+bool formatOptionFields(char* buf, std::size_t cap, const std::array<std::int32_t, N>& values) {
     std::size_t len = 0;
     for (std::size_t k = 0; k < N; ++k) {
         char tmp[12];
@@ -55,6 +51,19 @@ bool formatOptionFields(char* buf, std::size_t cap, const std::array<int32_t, N>
     if (len >= cap) return false;
     buf[len] = '\0';
     return true;
+}
+
+// The five-integer option text.
+inline bool formatOptionText(char* buf, std::size_t cap, const std::int32_t (&v)[5]) {
+    return formatOptionFields<5>(buf, cap, {v[0], v[1], v[2], v[3], v[4]});
+}
+
+// The five ticks of a text: field k is on when it reads whole as a decimal 32-bit integer
+// other than 0; a field that does not read, or is missing, is off.
+inline void readOptionText(std::string_view text, bool (&out)[5]) {
+    const OptionFields<5> f = readOptionFields<5>(text);
+    for (std::size_t k = 0; k < 5; ++k)
+        out[k] = f[k].value_or(0) != 0;
 }
 
 } // namespace modules::kit
