@@ -22,10 +22,13 @@ int screenshots(sim::Host& host, const std::string& dir);
 void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);
 void envelopeEdits(sim::Host& host);
+void exportRazor(sim::Host& host);
 void navigation(sim::Host& host);
 void protoolsBridge(sim::Host& host);
 void protoolsImport(sim::Host& host);
 void protoolsExport(sim::Host& host);
+void protoolsRenderExport(sim::Host& host);
+void razorReverse(sim::Host& host);
 void timecodeWindows(sim::Host& host);
 void tracks(sim::Host& host);
 

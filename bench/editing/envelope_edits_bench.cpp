@@ -324,6 +324,7 @@ void bareTakeToTrack() {
         const double pos = g.itemInfo(item, "D_POSITION");
         const double end = pos + g.itemInfo(item, "D_LENGTH");
         TrackEnvelope* tr = g.trackEnvelope(track, "Volume (Pre-FX)");
+        if (g.automationItems(tr) != 0) continue;
         g_times.clear();
         g_times.push_back(pos);
         g_times.push_back(end);

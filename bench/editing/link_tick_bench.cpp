@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,20 @@ struct Fns {
     reaper::fn::Main_OnCommand command;
     reaper::fn::GetPlayState playState;
     reaper::fn::GetSet_LoopTimeRange2 range;
+    reaper::fn::GetMediaTrackInfo_Value trackValue;
+    reaper::fn::CountSelectedMediaItems countSelectedItems;
+    reaper::fn::GetSelectedMediaItem getSelectedItem;
+    reaper::fn::SetMediaItemSelected setItemSelected;
+    reaper::fn::CountTrackMediaItems countItems;
+    reaper::fn::GetTrackMediaItem getItem;
+    reaper::fn::GetMediaItemInfo_Value itemValue;
+    reaper::fn::UpdateArrange updateArrange;
+    reaper::fn::GetLastTouchedFX lastTouchedFx;
 } g;
 
 constexpr int kAreasPerRazorTrack = 2;
 double g_start = 0, g_end = 0; // span of all areas
+double g_areaStart[kTracks];   // start of each razor track's track-level area
 
 sim::Host& project() {
     static sim::Host* host = [] {
@@ -70,6 +81,7 @@ sim::Host& project() {
                               "0.5",
                               s, s + 4.0, s + 1.0, s + 2.0);
                 t.setRazor(text);
+                g_areaStart[i] = s;
                 g_start = g_start == 0 ? s : std::min(g_start, s);
                 g_end = std::max(g_end, s + 4.0);
             }
@@ -88,7 +100,16 @@ sim::Host& project() {
              HOST(PreventUIRefresh),
              HOST(Main_OnCommand),
              HOST(GetPlayState),
-             HOST(GetSet_LoopTimeRange2)};
+             HOST(GetSet_LoopTimeRange2),
+             HOST(GetMediaTrackInfo_Value),
+             HOST(CountSelectedMediaItems),
+             HOST(GetSelectedMediaItem),
+             HOST(SetMediaItemSelected),
+             HOST(CountTrackMediaItems),
+             HOST(GetTrackMediaItem),
+             HOST(GetMediaItemInfo_Value),
+             HOST(UpdateArrange),
+             HOST(GetLastTouchedFX)};
         // Let the routines act on the new project and settle.
         p.changed();
         h->tick(4);
@@ -99,7 +120,10 @@ sim::Host& project() {
 
 // ---- the floors: the same host calls, made directly from one timer
 
-int32_t g_seen[3];
+// The change counts the gated routines last acted on, in their timers' order: razor edits to
+// folders, item selection to razor edits, track and edit selection, edit cursor to the
+// selection, time selection to the razor areas.
+int32_t g_seen[5];
 
 // A write that moves only the cursor, with the count read around it; the gates that had seen
 // every change before it see the count after it.
@@ -145,7 +169,50 @@ void bareWalkOnly() {
     bareWalk(nullptr);
 }
 
+// The last-touched FX envelope: no parameter has been touched in this project.
+void bareLastTouched() {
+    int track = 0, fx = 0, param = 0;
+    g.lastTouchedFx(&track, &fx, &param);
+}
+
+// The item selection becomes the items that overlap the track-level areas.
+void bareSelectInRazorEdits() {
+    barePresence();
+    g.refresh(1);
+    for (int i = g.countSelectedItems(nullptr) - 1; i >= 0; --i)
+        g.setItemSelected(g.getSelectedItem(nullptr, i), false);
+    for (int i = 0; MediaTrack* t = g.getTrack(nullptr, i); ++i) {
+        const char* s = static_cast<const char*>(g.razor(t, "P_RAZOREDITS_EXT", nullptr));
+        if (!s || !*s) continue;
+        const double start = g_areaStart[i];
+        const double end = start + 4.0;
+        const int n = g.countItems(t);
+        for (int j = 0; j < n; ++j) {
+            MediaItem* it = g.getItem(t, j);
+            const double p = g.itemValue(it, "D_POSITION");
+            const double q = p + g.itemValue(it, "D_LENGTH");
+            if ((start < q && q <= end) || (start <= p && p < end) || (p <= start && q >= end))
+                g.setItemSelected(it, true);
+        }
+    }
+    g.updateArrange();
+    g.refresh(-1);
+}
+
 void bareChanged() {
+    // razor edits to folders: no track here opens a folder
+    g.changeCount(nullptr);
+    const int tracks = g.countTracks(nullptr);
+    for (int i = 0; i < tracks; ++i)
+        g.trackValue(g.getTrack(nullptr, i), "I_FOLDERDEPTH");
+    g_seen[0] = g.changeCount(nullptr);
+    // item selection to razor edits
+    g.changeCount(nullptr);
+    barePresence();
+    bareSelectInRazorEdits();
+    g_seen[1] = g.changeCount(nullptr);
+    bareLastTouched();
+
     bareUnconditional();
     // track and edit selection
     g.changeCount(nullptr);
@@ -164,7 +231,7 @@ void bareChanged() {
     for (int i = 0; i < count; ++i)
         g.setSelected(sel[i], true);
     g.refresh(-1);
-    g_seen[0] = g.changeCount(nullptr);
+    g_seen[2] = g.changeCount(nullptr);
     // edit cursor to the selection: a time selection exists
     g.changeCount(nullptr);
     double s = 0, e = 0;
@@ -172,7 +239,7 @@ void bareChanged() {
         g.range(nullptr, false, false, &s, &e, false);
         g.command(40630, 0);
     });
-    g_seen[1] = g.changeCount(nullptr);
+    g_seen[3] = g.changeCount(nullptr);
     // time selection to the razor areas
     g.changeCount(nullptr);
     barePresence();
@@ -180,13 +247,16 @@ void bareChanged() {
     s = g_start;
     e = g_end;
     g.range(nullptr, true, false, &s, &e, true);
-    g_seen[2] = g.changeCount(nullptr);
+    g_seen[4] = g.changeCount(nullptr);
 }
 
 void bareUnchanged() {
+    g_seen[0] = g.changeCount(nullptr);
+    g_seen[1] = g.changeCount(nullptr);
+    bareLastTouched();
     bareUnconditional();
-    for (int32_t& seen : g_seen)
-        seen = g.changeCount(nullptr);
+    for (int i = 2; i < 5; ++i)
+        g_seen[i] = g.changeCount(nullptr);
 }
 
 void bareCountReads() {
@@ -219,8 +289,13 @@ std::vector<std::string> callsOf(sim::Host& h, void (*run)(sim::Host&)) {
     run(h);
     h.logCalls = false;
     std::vector<std::string> out;
+    static const std::regex address("0x[0-9a-f]+");
     for (const sim::Call& c : h.calls)
-        out.push_back(c.name + "(" + c.args + ")");
+        // Its out-parameters point into the caller's own frame.
+        out.push_back(
+            c.name + "(" +
+            (c.name == "GetLastTouchedFX" ? std::regex_replace(c.args, address, "P") : c.args) +
+            ")");
     h.calls.clear();
     h.commandRuns.clear();
     return out;

@@ -25,9 +25,9 @@ long visibilityFlagAt(const char* text, std::size_t len);
 
 // Sets the visibility flag of every envelope block of an item chunk of len bytes to '0' and
 // returns how many it set. Only the first visibility line directly inside each envelope
-// block ("<VOLENV", "<PANENV", "<PARMENV" … any block whose tag is capitals ending in ENV,
-// then optional digits) counts, so the same four characters in a take, source or note text stay as
-// they are; nothing at or after len is read or written.
+// block ("<VOLENV", "<PANENV", "<PARMENV" … any block whose tag is capitals ending in
+// ENV, then optional digits) counts, so the same four characters in a take, source or note
+// text stay as they are; nothing at or after len is read or written.
 int hideItemEnvelopeFlags(char* text, std::size_t len);
 
 // An envelope's chunk read into a 64 KiB buffer. `flag` is the visibility flag's offset, or
@@ -51,5 +51,11 @@ void hideTakeEnvelopes(MediaItem* item);
 
 // Every envelope of the track hidden.
 void hideTrackEnvelopes(MediaTrack* track);
+
+// The named envelope of the selected tracks (of the selected items' active takes): hidden on
+// all of them when one shows it; otherwise the host command runs, which makes it exist where
+// it is missing, and it is shown on all of them.
+void toggleTrackEnvelope(const char* name, int command);
+void toggleTakeEnvelope(const char* name, int command);
 
 } // namespace modules::envelopes

@@ -32,8 +32,8 @@ long flagOfLine(const char* text, std::size_t len, std::size_t word, std::size_t
     return static_cast<long>(word + 4);
 }
 
-// "<TAG…" where TAG is capitals ending in "ENV" after at least one more, then optional digits, then
-// a blank or the line's end.
+// "<TAG…" where TAG is capitals ending in "ENV" after at least one more, then optional
+// digits, then a blank or the line's end.
 bool envelopeBlockStart(const char* text, std::size_t word, std::size_t end) {
     if (word >= end || text[word] != '<') return false;
     std::size_t p = word + 1;

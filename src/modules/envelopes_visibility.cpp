@@ -57,14 +57,6 @@ void toggleSelected(const char* name, int command, int (*count)(ReaProject*),
     reaper::PreventUIRefresh(-1);
 }
 
-void toggleTrackEnvelope(const char* name, int command) {
-    toggleSelected(name, command, reaper::CountSelectedTracks, selectedTrackEnvelope);
-}
-
-void toggleTakeEnvelope(const char* name, int command) {
-    toggleSelected(name, command, reaper::CountSelectedMediaItems, selectedTakeEnvelope);
-}
-
 bool itemsSelected() {
     return reaper::CountSelectedMediaItems(nullptr) >= 1;
 }
@@ -139,6 +131,14 @@ void hideTakeEnvelopes(MediaItem* item) {
     if (len >= kChunkBuffer) return;
     hideItemEnvelopeFlags(text, len);
     reaper::SetItemStateChunk(item, text, true);
+}
+
+void toggleTrackEnvelope(const char* name, int command) {
+    toggleSelected(name, command, reaper::CountSelectedTracks, selectedTrackEnvelope);
+}
+
+void toggleTakeEnvelope(const char* name, int command) {
+    toggleSelected(name, command, reaper::CountSelectedMediaItems, selectedTakeEnvelope);
 }
 
 // ---- handlers

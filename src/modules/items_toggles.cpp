@@ -50,7 +50,8 @@ template <class Next> void eachActiveTakeMode(const char* undoName, Next next) {
         if (!item) break;
         MediaItem_Take* take = reaper::GetActiveTake(item);
         if (!take) continue;
-        const int m = kit::truncatedInt(reaper::GetMediaItemTakeInfo_Value(take, "I_CHANMODE"), 0);
+        const int m =
+            kit::truncatedInt(reaper::GetMediaItemTakeInfo_Value(take, "I_CHANMODE")).value_or(0);
         PCM_source* source = reaper::GetMediaItemTake_Source(take);
         const int c = source ? reaper::GetMediaSourceNumChannels(source) : 0;
         reaper::SetMediaItemTakeInfo_Value(take, "I_CHANMODE", next(m, c));

@@ -7,13 +7,12 @@
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
+#include <climits>
 #include <string>
 #include <vector>
 
 namespace modules::razor_edits {
 namespace {
-
-constexpr const char* kParm = "P_RAZOREDITS_EXT";
 
 // The change counts the two links last acted on.
 kit::CountGate g_folders;
@@ -28,11 +27,11 @@ MediaTrack* track(int index) {
 // as a value would only read dst, so it is passed as the empty text.
 void copyText(MediaTrack* src, MediaTrack* dst) {
     const char* text = trackText(src);
-    reaper::GetSetMediaTrackInfo(dst, kParm, const_cast<char*>(text ? text : ""));
+    reaper::GetSetMediaTrackInfo(dst, kTextParameter, const_cast<char*>(text ? text : ""));
 }
 
 void clearText(MediaTrack* t) {
-    if (t) reaper::GetSetMediaTrackInfo(t, kParm, const_cast<char*>(""));
+    if (t) reaper::GetSetMediaTrackInfo(t, kTextParameter, const_cast<char*>(""));
 }
 
 bool hasText(MediaTrack* t) {
@@ -43,7 +42,8 @@ bool hasText(MediaTrack* t) {
 // Runs act on every track-level area with the items of its track that overlap it, collected
 // before act changes any of them.
 template <class F> void eachAreaWithItems(F&& act) {
-    // Room before any change, so a failed allocation fails before anything was split.
+    // Room for any one track's items before the first split. Splits add items, so a later
+    // area may need more; an allocation that fails then still closes the caller's undo block.
     std::vector<MediaItem*> items;
     items.reserve(mostItemsOnATrack());
     Iterator it{};
@@ -167,14 +167,16 @@ void foldersToChildren() {
             continue;
         text = trackText(parent);
         const int depth = reaper::GetTrackDepth(parent);
-        int k =
-            kit::truncatedInt(reaper::GetMediaTrackInfo_Value(parent, "IP_TRACKNUMBER") - 1.0, i) +
-            1;
+        // The track right after the parent; a track number no int holds gives none.
+        const auto number =
+            kit::truncatedInt(reaper::GetMediaTrackInfo_Value(parent, "IP_TRACKNUMBER") - 1.0);
+        if (!number || *number == INT_MAX) continue;
+        int k = *number + 1;
         const int count = reaper::CountTracks(nullptr);
         for (; k < count; ++k) {
             MediaTrack* child = track(k);
             if (!child || reaper::GetTrackDepth(child) <= depth) break;
-            reaper::GetSetMediaTrackInfo_String(child, kParm, text.data(), true);
+            reaper::GetSetMediaTrackInfo_String(child, kTextParameter, text.data(), true);
         }
     }
 }

@@ -10,7 +10,6 @@
 namespace modules::razor_edits {
 namespace {
 
-constexpr const char* kParm = "P_RAZOREDITS_EXT";
 constexpr size_t kJoinSize = 5000;      // apply: new area, comma, old text
 constexpr size_t kCopyJoinSize = 10000; // addRazorEditFromTrack: source, comma, destination
 
@@ -49,13 +48,13 @@ struct Writer {
 };
 
 void write(MediaTrack* track, char* text) {
-    reaper::GetSetMediaTrackInfo_String(track, kParm, text, true);
+    reaper::GetSetMediaTrackInfo_String(track, kTextParameter, text, true);
 }
 
 } // namespace
 
 const char* trackText(MediaTrack* track) {
-    return static_cast<const char*>(reaper::GetSetMediaTrackInfo(track, kParm, nullptr));
+    return static_cast<const char*>(reaper::GetSetMediaTrackInfo(track, kTextParameter, nullptr));
 }
 
 void Iterator::advanceToNextTrackWithEdits() {

@@ -15,6 +15,7 @@
 
 namespace modules::razor_edits {
 
+inline constexpr const char* kTextParameter = "P_RAZOREDITS_EXT";
 inline constexpr size_t kTrackTextSize = 5000; // a track's text as the iterator holds it
 inline constexpr size_t kAreaTextSize = 256;   // one area as apply writes it
 

@@ -261,14 +261,14 @@ TEST_F(Naming, SnapshotPutsEverythingBackWhole) {
     sim::Track& a = host.project().addTrack("A");
     sim::Track& b = host.project().addTrack("B");
     a.solo = 1;
-    auto& r = host.project().render;
+    auto& r = host.project().settings;
     r.numbers["RENDER_TAILMS"] = 1234;
     r.numbers["RENDER_SRATE"] = 96000;
     r.texts["RENDER_FILE"] = "/renders/" + std::string(5000, 'p'); // past any fixed buffer
     r.texts["RENDER_PATTERN"] = "$track";
     r.texts["RENDER_FORMAT"] = ""; // an empty format comes back empty
     host.project().timeSelection = {3.0, 7.5};
-    const sim::RenderSettings before = r;
+    const sim::ProjectSettings before = r;
     const render::RenderSettingsSnapshot snap = render::saveRenderSettings(arena);
     r.numbers.clear();
     r.texts.clear();

@@ -61,7 +61,7 @@ class Export : public sim::SimTest {
     }
     // Render settings a user had, to see them come back whole.
     void userRenderSettings() {
-        auto& r = host.project().render;
+        auto& r = host.project().settings;
         const char* names[] = {"RENDER_SETTINGS", "RENDER_BOUNDSFLAG", "RENDER_CHANNELS",
                                "RENDER_SRATE",    "RENDER_STARTPOS",   "RENDER_ENDPOS",
                                "RENDER_TAILFLAG", "RENDER_TAILMS",     "RENDER_ADDTOPROJ",
@@ -152,7 +152,7 @@ TEST_P(RenderNeed, OnlyProcessedItemsAreRendered) {
     sim::Item& it = itemOf(host, a, 2.0, 10.0, file);
     GetParam().set(it);
     userRenderSettings();
-    const auto before = host.project().render;
+    const auto before = host.project().settings;
     EXPECT_TRUE(run());
 
     const fakept::Model m = session();
@@ -178,8 +178,8 @@ TEST_P(RenderNeed, OnlyProcessedItemsAreRendered) {
     EXPECT_THAT(host.console, HasSubstr("Export: 1 item(s) need rendering\n"));
     EXPECT_THAT(host.console, HasSubstr("Render: " + r.path + " (1 ch, 672000 samples)\n"));
     // The user's settings, time selection and solo states are back.
-    EXPECT_EQ(host.project().render.numbers, before.numbers);
-    EXPECT_EQ(host.project().render.texts, before.texts);
+    EXPECT_EQ(host.project().settings.numbers, before.numbers);
+    EXPECT_EQ(host.project().settings.texts, before.texts);
     EXPECT_EQ(host.project().timeSelection.start, 20.0);
     EXPECT_EQ(host.project().timeSelection.end, 30.0);
     EXPECT_EQ(a.solo, 0.0);
@@ -207,7 +207,7 @@ TEST_F(Export, RenderWithoutFileSendsTheSource) {
     const std::string file = wav(dir, "take.wav", 2.0);
     itemOf(host, a, 2.0, 2.0, file).active()->pitch = 1.0;
     userRenderSettings();
-    const auto before = host.project().render;
+    const auto before = host.project().settings;
     host.model->renders.outcome = sim::RenderWorld::Outcome::Nothing;
     EXPECT_TRUE(run());
     EXPECT_THAT(host.console, HasSubstr("Render: Failed to find rendered file: " + audioFiles +
@@ -215,8 +215,8 @@ TEST_F(Export, RenderWithoutFileSendsTheSource) {
     const fakept::Model m = session();
     ASSERT_EQ(m.clips.size(), 1u);
     EXPECT_EQ(m.clips[0].file, file);
-    EXPECT_EQ(host.project().render.numbers, before.numbers);
-    EXPECT_EQ(host.project().render.texts, before.texts);
+    EXPECT_EQ(host.project().settings.numbers, before.numbers);
+    EXPECT_EQ(host.project().settings.texts, before.texts);
 }
 
 TEST_F(Export, RenderFoundUnderItsAlternativeName) {

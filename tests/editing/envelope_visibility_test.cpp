@@ -251,6 +251,34 @@ TEST_F(Visibility, ToggleWithNothingSelectedOnlyRunsTheCommand) {
     EXPECT_THAT(callsTo("SetCursorContext"), ElementsAre("1, null"));
 }
 
+TEST_F(Visibility, ToggleCountsAnUnreadableEnvelopeAsHiddenAndSkipsIt) {
+    sim::Track& a = addTrack("A");
+    sim::Track& b = addTrack("B");
+    a.selected = b.selected = true;
+    sim::Envelope& unreadable = trackEnv(a, "Mute", true);
+    unreadable.chunkReadFails = true;
+    sim::Envelope& hidden = trackEnv(b, "Mute", false);
+    act("VX_MUTEENVTOGGLE");
+    // Nothing visible could be read, so the command ran (flipping both) and then each
+    // readable one was shown.
+    EXPECT_THAT(commands(), ElementsAre(41871));
+    ASSERT_EQ(world().envelopeWrites.size(), 1u);
+    EXPECT_EQ(world().envelopeWrites[0].object, &hidden);
+    EXPECT_TRUE(hidden.visible);
+    EXPECT_FALSE(unreadable.visible); // flipped by the command, never written
+}
+
+TEST_F(Visibility, ToggleWritesNothingWhenTheCommandMakesNoEnvelope) {
+    sim::Track& a = addTrack("A");
+    a.selected = true;
+    host.commandEffects.erase(40409); // the host's command leaves the track as it is
+    act("VX_PANENVTOGGLE2");
+    EXPECT_THAT(commands(), ElementsAre(40409));
+    EXPECT_TRUE(a.envelopes.list.empty());
+    EXPECT_THAT(world().envelopeWrites, IsEmpty());
+    EXPECT_THAT(callsTo("SetCursorContext"), ElementsAre("1, null"));
+}
+
 TEST_F(Visibility, TakeTogglePassesOverItemsWithoutTakes) {
     sim::Track& t = addTrack("A");
     sim::Item& bare = t.addItem(0.0, 1.0);

@@ -2,6 +2,7 @@
 // commands (heal, reset, split, stretch marker, paste), through the built plug-in.
 #include "case_name.hpp"
 #include "editing.hpp"
+#include "reaper/api.hpp"
 
 #include <gmock/gmock.h>
 
@@ -416,6 +417,84 @@ TEST_F(Paste, WithRazorEditsPastesAtTheEarliestAreaAndPutsTheCursorBack) {
         EXPECT_EQ(pastedAt(), c.at) << view();
         EXPECT_EQ(project().cursor, 7.0) << "the edit cursor ends where it was";
         EXPECT_EQ(onlyUndo().name, "Paste Items");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- bad input
+
+TEST_F(Items, EveryActionOnAnEmptyProject) {
+    struct {
+        const char* id;
+        std::vector<int> commands;
+        const char* undo; // null: no undo point
+    } cases[] = {
+        {"VX_RAZORUPONETRACK", {}, nullptr},
+        {"VX_RAZORDOWNONETRACK", {}, nullptr},
+        {"VX_EXPANDRAZORUP", {}, nullptr},
+        {"VX_EXPANDRAZORDOWN", {}, nullptr},
+        {"VX_RAZORSPLIT", {}, nullptr},
+        {"VX_ADDSTRETCH2RAZOR", {}, nullptr},
+        {"VX_RAZORSELECT", {}, nullptr},
+        {"VX_HEALALLITEMS", {40116}, "Heal Items"},
+        {"VX_MUTE", {}, "Track Mute"},
+        {"VX_ITEMLOCK", {}, nullptr},
+        {"VX_ITEMLOOP", {}, nullptr},
+        {"VX_STEREO_SWAP", {}, "Toggle Stereo Channels"},
+        {"VX_CYCLECHANNELS", {}, "Cycle Take Channels"},
+        {"VX_CYCLECHANNELS2", {}, "Cycle Take Channels"},
+        {"VX_REMOVEEMPTY", {}, nullptr},
+        {"VX_ITEMRESET", {40652, 40653, 41844, 41193}, "Reset Items"},
+        {"VX_SPLIT", {40759}, "Split Items"},
+        {"VX_ADDSTRETCHMARKER", {41842}, "Add Stretch Marker"},
+        {"VX_PASTE", {42398}, "Paste Items"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        project().undo.clear();
+        clearLogs();
+        EXPECT_TRUE(host.runAction(c.id));
+        EXPECT_THAT(commands(), ElementsAreArray(c.commands));
+        if (c.undo) {
+            ASSERT_EQ(project().undo.size(), 1u);
+            EXPECT_EQ(project().undo[0].name, c.undo);
+        } else {
+            EXPECT_THAT(project().undo, IsEmpty());
+        }
+    }
+    EXPECT_TRUE(project().tracks.empty());
+}
+
+// The host's selection ends early: it counts three selected items but has no second one
+// by the time it is asked. Every walk stops at the first missing item.
+MediaItem* (*g_realSelected)(ReaProject*, int) = nullptr;
+
+TEST_F(Items, SelectionThatEndsEarlyEndsEveryWalk) {
+    g_realSelected =
+        reinterpret_cast<reaper::fn::GetSelectedMediaItem>(host.impls.at("GetSelectedMediaItem"));
+    host.impls["GetSelectedMediaItem"] = reinterpret_cast<void*>(
+        static_cast<reaper::fn::GetSelectedMediaItem>([](ReaProject* p, int i) -> MediaItem* {
+            return i == 0 ? g_realSelected(p, i) : nullptr;
+        }));
+    for (const char* id : {"VX_MUTE", "VX_ITEMLOCK", "VX_ITEMLOOP", "VX_STEREO_SWAP",
+                           "VX_CYCLECHANNELS", "VX_CYCLECHANNELS2", "VX_REMOVEEMPTY"}) {
+        SCOPED_TRACE(id);
+        freshHost();
+        sim::Item& first = selected(2, 1);
+        sim::Item& second = selected(5, 1);
+        sim::Item& third = selected(9, 1);
+        host.runAction(id);
+        for (sim::Item* later : {&second, &third}) {
+            EXPECT_EQ(later->mute + later->lock + later->loopSrc, 0.0);
+            EXPECT_EQ(later->active()->chanMode, 0.0);
+        }
+        EXPECT_EQ(second.position, 5.0);
+        EXPECT_EQ(third.position, 9.0);
+        EXPECT_EQ(first.position, 2.0);
+        EXPECT_EQ(project().undo.size(), 1u);
     }
 }
 

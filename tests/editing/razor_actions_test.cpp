@@ -2,6 +2,7 @@
 // links, through the built plug-in.
 #include "case_name.hpp"
 #include "editing.hpp"
+#include "reaper/api.hpp"
 
 #include <gmock/gmock.h>
 
@@ -257,6 +258,28 @@ TEST_F(Razor, SplitActsOnEveryTrackWithAreasAndOnLockedItems) {
     EXPECT_EQ(callsTo("SplitMediaItem").size(), 4u);
 }
 
+std::vector<std::pair<MediaItem*, double>> g_splitsAsked;
+
+TEST_F(Razor, SplitWhereTheHostSplitsNothingAsksOncePerEdge) {
+    // A host whose splits all yield null: the end is asked of the item itself, once.
+    host.impls["SplitMediaItem"] = reinterpret_cast<void*>(
+        static_cast<reaper::fn::SplitMediaItem>([](MediaItem* item, double pos) -> MediaItem* {
+            g_splitsAsked.emplace_back(item, pos);
+            return nullptr;
+        }));
+    freshHost();
+    g_splitsAsked.clear();
+    auto t = tracks(1);
+    sim::Item& a = t[0]->addItem(0, 10);
+    sim::Item& b = t[0]->addItem(12, 2);
+    t[0]->setRazor("2 4 \"\" 0 1,11 13 \"\" 0 1");
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(g_splitsAsked, ElementsAre(Pair(a.handle(), 2), Pair(a.handle(), 4),
+                                           Pair(b.handle(), 11), Pair(b.handle(), 13)));
+    EXPECT_THAT(spans(*t[0]), ElementsAre(Pair(0, 10), Pair(12, 2)));
+    EXPECT_EQ(onlyUndo().name, "Split Items at Razor Edits");
+}
+
 TEST_F(Razor, SplitKeepsTheEnvelopeAreasAndTheSelection) {
     auto t = tracks(1);
     sim::Item& item = t[0]->addItem(0, 6);
@@ -370,6 +393,15 @@ class RazorLinks : public Razor, public ::testing::WithParamInterface<sim::Count
         ASSERT_EQ(host.toggleState(id), 1);
         clearLogs();
     }
+    // The very next tick reads the change count and does nothing else: the routine's own
+    // changes did not wake it.
+    void quietNextTick() {
+        clearLogs();
+        host.tick();
+        std::vector<std::string> want(static_cast<size_t>(host.timers.size()),
+                                      "GetProjectStateChangeCount");
+        EXPECT_EQ(host.callNames(), want);
+    }
     // Ticks until a tick reads only the change count; fails past a few.
     void settle() {
         for (int i = 0; i < 6; ++i) {
@@ -404,7 +436,7 @@ TEST_P(RazorLinks, FolderParentsAreasGoToItsChildren) {
                 ElementsAre("1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1", "1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1",
                             "1 2 \"\" 0 1,3 4 \"{ENV}\" 0 1", "5 6 \"\" 0 1"));
     EXPECT_THAT(project().undo, IsEmpty());
-    settle();
+    quietNextTick();
 }
 
 TEST_P(RazorLinks, NestedFoldersHandTheOuterAreasOn) {
@@ -462,7 +494,7 @@ TEST_P(RazorLinks, ItemSelectionFollowsTheAreasAfterAChange) {
     EXPECT_TRUE(a.selected);
     EXPECT_FALSE(b.selected);
     EXPECT_THAT(project().undo, IsEmpty());
-    settle();
+    quietNextTick();
 
     // Areas that differ from the selection without a change of the count: nothing happens.
     t[0]->razor = std::make_unique<std::string>("");
@@ -537,5 +569,66 @@ INSTANTIATE_TEST_SUITE_P(CountModes, RazorLinks,
                              return std::string(info.param == sim::CountMode::Net ? "Net"
                                                                                   : "EveryChange");
                          });
+
+} // namespace
+
+namespace {
+
+TEST_F(Razor, AreasPastTheFirstFiveThousandBytesStillAct) {
+    auto t = tracks(1);
+    sim::Item& it = t[0]->addItem(100, 10);
+    it.addTake();
+    std::string text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += "0." + std::to_string(i) + " 0." + std::to_string(i) + "5 \"{ENV}\" 0 1,";
+    text += "102 104 \"\" 0 1";
+    t[0]->setRazor(text);
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(spans(*t[0]), ElementsAre(Pair(100, 2), Pair(102, 2), Pair(104, 6)));
+    project().undo.clear();
+    host.runAction("VX_RAZORSELECT");
+    for (const auto& item : t[0]->items)
+        EXPECT_EQ(item->selected, item->position == 102) << item->position;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Razor, AreasOnAFolderAndItsChildrenActOnEachTracksOwnItems) {
+    sim::Track& parent = project().addTrack("Parent", 1);
+    sim::Track& child = project().addTrack("Child", -1);
+    sim::Item& onParent = parent.addItem(0, 6);
+    sim::Item& underParentArea = child.addItem(1, 2);
+    sim::Item& onChild = child.addItem(6, 4);
+    parent.setRazor("2 4 \"\" 0 1");
+    child.setRazor("7 8 \"\" 0 1");
+    host.runAction("VX_RAZORSELECT");
+    EXPECT_TRUE(onParent.selected);
+    EXPECT_FALSE(underParentArea.selected) << "a parent's area is not its children's";
+    EXPECT_TRUE(onChild.selected);
+    host.runAction("VX_RAZORSPLIT");
+    EXPECT_THAT(spans(parent), ElementsAre(Pair(0, 2), Pair(2, 2), Pair(4, 2)));
+    EXPECT_THAT(spans(child), ElementsAre(Pair(1, 2), Pair(6, 1), Pair(7, 1), Pair(8, 2)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Razor, MovesCarryTextsOfAnyLengthWhole) {
+    auto t = tracks(2);
+    std::string big;
+    for (int i = 0; big.size() < 20000; ++i)
+        big += (big.empty() ? "" : ",") + std::to_string(i) + " " + std::to_string(i + 1) +
+               " \"\" 0 1";
+    t[1]->setRazor(big);
+    host.runAction("VX_RAZORUPONETRACK");
+    EXPECT_TRUE(*t[0]->razor == big) << t[0]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[1]->razor, "");
+    host.runAction("VX_RAZORDOWNONETRACK");
+    EXPECT_TRUE(*t[1]->razor == big) << t[1]->razor->size() << " bytes arrived";
+    EXPECT_EQ(*t[0]->razor, "");
+}
 
 } // namespace

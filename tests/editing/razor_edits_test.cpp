@@ -403,3 +403,31 @@ TEST_P(RazorWrite, CopyOntoItself) {
 }
 
 } // namespace
+
+namespace {
+
+// The shared collection of an area's items, called directly.
+TEST_F(Razor, OverlappingItemsOfAnAreaInTrackOrder) {
+    sim::Track& t = host.project().addTrack();
+    sim::Item& touching = t.addItem(0, 2);
+    sim::Item& crossing = t.addItem(1.5, 1);
+    sim::Item& inside = t.addItem(2.5, 0.5);
+    sim::Item& after = t.addItem(4, 1);
+    sim::Item& zero = t.addItem(3, 0);
+    sim::Track& other = host.project().addTrack();
+    other.addItem(2, 1);
+    (void)touching;
+    (void)after;
+    std::vector<MediaItem*> out{inside.handle()}; // anything already there is dropped
+    re::RazorEdit area{t.handle(), 2, 4};
+    re::overlappingItems(area, out);
+    EXPECT_THAT(out, ::testing::ElementsAre(crossing.handle(), inside.handle(), zero.handle()));
+
+    std::strcpy(area.guid, "{ENV}");
+    re::overlappingItems(area, out);
+    EXPECT_TRUE(out.empty()) << "an envelope area covers no items";
+
+    EXPECT_EQ(re::mostItemsOnATrack(), 5u);
+}
+
+} // namespace

@@ -247,10 +247,13 @@ TEST(FakeService, InjectedFaults) {
     s = c.call(request(70, "", "{}"), &out);
     EXPECT_EQ(s.error_code(), grpc::UNAVAILABLE);
 
+    // A fresh channel: the dropped one may still be backing off before it reconnects, and
+    // would then fail the call at once instead of reaching the fake.
+    RawClient fresh(fake.port());
     fake.script(70, Answer::hold());
     std::string heldOut;
     auto held =
-        std::async(std::launch::async, [&] { return c.call(request(70, "", "{}"), &heldOut); });
+        std::async(std::launch::async, [&] { return fresh.call(request(70, "", "{}"), &heldOut); });
     ASSERT_TRUE(fake.waitForHeld(1));
     EXPECT_EQ(held.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     fake.releaseHeld();

@@ -135,8 +135,9 @@ std::string arrangement(const Project& p) {
                    num(it.fadeOut);
             if (it.fadeInAuto != -1 || it.fadeOutAuto != -1)
                 out += " auto " + num(it.fadeInAuto) + "/" + num(it.fadeOutAuto);
-            out +=
-                std::string(it.selected ? " selected" : "") + (it.locked() ? " locked" : "") + "\n";
+            const Take* take = it.active();
+            out += std::string(it.selected ? " selected" : "") + (it.locked() ? " locked" : "") +
+                   (take && take->reversed ? " reversed" : "") + "\n";
         }
         if (!t.razor->empty())
             out += "  razor " + std::to_string(i + 1) + " \"" + *t.razor + "\"\n";

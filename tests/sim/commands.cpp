@@ -34,12 +34,17 @@ std::vector<Item*> itemsAtCursor(Project& p) {
 
 } // namespace
 
+void registerReverseCommands(Host& h); // commands_reverse.cpp
+
 void registerCommands(Host& h) {
+    registerNudgeCommands(h);
     registerProjectCommands(h);
     registerItemCommands(h);
     registerTrackCommands(h);
+    registerReverseCommands(h);
     registerEnvelopeCommands(h);
     registerRenderCommands(h);
+    registerExportCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);

@@ -13,13 +13,13 @@ namespace sim {
 namespace {
 
 double number(const Project& p, const char* name) {
-    auto it = p.render.numbers.find(name);
-    return it == p.render.numbers.end() ? 0.0 : it->second;
+    auto it = p.settings.numbers.find(name);
+    return it == p.settings.numbers.end() ? 0.0 : it->second;
 }
 
 std::string text(const Project& p, const char* name) {
-    auto it = p.render.texts.find(name);
-    return it == p.render.texts.end() ? std::string() : it->second;
+    auto it = p.settings.texts.find(name);
+    return it == p.settings.texts.end() ? std::string() : it->second;
 }
 
 // Seconds the bounds take in, before the tail; false for bounds the sim does not model.

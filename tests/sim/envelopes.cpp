@@ -479,12 +479,12 @@ double evaluatePoints(const std::vector<EnvPoint>& pts, double time, double fall
     if (pts.empty()) return fallback;
     if (time <= pts.front().time) return pts.front().value;
     if (time >= pts.back().time) return pts.back().value;
-    // The last point at or before the time starts the segment.
-    size_t k = 0;
-    while (k + 1 < pts.size() && pts[k + 1].time <= time)
-        ++k;
-    const EnvPoint& a = pts[k];
-    const EnvPoint& b = pts[k + 1];
+    // The last point at or before the time starts the segment (the list is in time order;
+    // Envelope_Evaluate fails the test when it is not).
+    const auto next = std::upper_bound(pts.begin(), pts.end(), time,
+                                       [](double t, const EnvPoint& p) { return t < p.time; });
+    const EnvPoint& a = *(next - 1);
+    const EnvPoint& b = *next;
     if (a.shape == 1 || b.time == a.time) return a.value;
     const double x = (time - a.time) / (b.time - a.time);
     return a.value + (b.value - a.value) * shapeFraction(a.shape, a.tension, x);

@@ -64,6 +64,15 @@
 // - Getters told a size write nothing and return false when the chunk and its NUL do not fit.
 // - Envelopes the show commands or GetFXEnvelope/TakeFX_GetEnvelope create are visible,
 //   active, not armed and have no points. Every change raises the project's change count.
+// - Envelope_Evaluate answers samplesRequested (at least 1) and per-sample derivatives by
+//   finite differences. GetEnvelopeName cuts the name to the buffer. Envelope_GetParentTake
+//   gives a take FX envelope's FX and parameter indexes, -1 and -1 otherwise.
+// - The selected envelope is the one SetCursorContext(2, env) named last (or a test set);
+//   the other contexts leave it selected. GetSelectedEnvelope answers it for its own project
+//   only, and null once its owner is deleted.
+// - GetLastTouchedFX answers what touchTrackFx/touchTakeFx set (false before any);
+//   CSurf_TrackFromID counts 0 as the master, then the current tab's tracks from 1.
+// - Splitting an item gives the right part's takes their own copies of the take envelopes.
 #pragma once
 #include "reaper/types.hpp"
 

@@ -1,4 +1,5 @@
-// Host functions over the render settings, the project's folder and folders made on disk.
+// Host functions over the project's folder and folders made on disk (the render settings
+// themselves are the tab's project settings, project_settings.hpp).
 #include "fns.hpp"
 #include "project.hpp"
 #include "render.hpp"
@@ -8,34 +9,6 @@
 
 namespace sim {
 namespace {
-
-constexpr const char* kNumbers[] = {"RENDER_SETTINGS", "RENDER_BOUNDSFLAG", "RENDER_CHANNELS",
-                                    "RENDER_SRATE",    "RENDER_STARTPOS",   "RENDER_ENDPOS",
-                                    "RENDER_TAILFLAG", "RENDER_TAILMS",     "RENDER_ADDTOPROJ",
-                                    "RENDER_DITHER"};
-constexpr const char* kTexts[] = {"RENDER_FILE", "RENDER_PATTERN", "RENDER_FORMAT",
-                                  "RENDER_FORMAT2"};
-
-bool GetSetProjectInfo_String(ReaProject* project, const char* desc, char* value, bool is_set) {
-    Host& h = H();
-    SIM_LOG(h, "GetSetProjectInfo_String", project, desc, is_set ? value : "(get)", is_set);
-    if (project) h.fail("GetSetProjectInfo_String: project tabs are not modelled yet");
-    const std::string name = desc ? desc : "";
-    if (!isRenderText(name)) {
-        h.fail("GetSetProjectInfo_String with an unknown name: " + name);
-        return false;
-    }
-    if (!value) {
-        h.fail("GetSetProjectInfo_String with a null buffer");
-        return false;
-    }
-    std::string& text = h.project().render.texts[name];
-    if (is_set)
-        text = value;
-    else
-        std::memcpy(value, text.c_str(), text.size() + 1); // not told a size: all of it
-    return true;
-}
 
 void GetProjectPath(char* buf, int size) {
     LOG("GetProjectPath", size);
@@ -75,26 +48,7 @@ int RecursiveCreateDirectory(const char* path, size_t ignored) {
 
 } // namespace
 
-bool isRenderNumber(const std::string& name) {
-    return std::any_of(std::begin(kNumbers), std::end(kNumbers),
-                       [&](const char* k) { return name == k; });
-}
-
-bool isRenderText(const std::string& name) {
-    return std::any_of(std::begin(kTexts), std::end(kTexts),
-                       [&](const char* k) { return name == k; });
-}
-
-bool renderNumber(Project& p, const std::string& name, double value, bool set, double* out) {
-    if (!isRenderNumber(name)) return false;
-    double& stored = p.render.numbers[name];
-    if (set) stored = value;
-    *out = stored;
-    return true;
-}
-
 void registerRender(Host& h) {
-    SIM_REGISTER(h, GetSetProjectInfo_String);
     SIM_REGISTER(h, GetProjectPath);
     SIM_REGISTER(h, RecursiveCreateDirectory);
 }

@@ -82,9 +82,11 @@ Host::Host() {
     registerProjectInfo(*this);
     registerCommands(*this);
     registerMedia(*this);
+    registerGrid(*this);
     registerFx(*this);
     registerProjects(*this);
     registerNavigation(*this);
+    registerExport(*this);
     registerEnvelopes(*this);
     registerRender(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);

@@ -33,6 +33,8 @@
 #include "clipboard.hpp"
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
+#include "grid.hpp"
+#include "project_settings.hpp"
 #include "reaper/types.hpp"
 #include "render.hpp"
 #include "tabs.hpp"
@@ -82,7 +84,8 @@ struct Take {
     double playRate = 1.0;                     // D_PLAYRATE
     double pitch = 0.0;                        // D_PITCH
     double startOffs = 0.0;                    // D_STARTOFFS
-    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.cpp)
+    bool reversed = false;                     // played backwards (41051 flips it)
+    std::vector<StretchMarker> stretchMarkers; // by position (stretch_markers.hpp)
     std::vector<std::string> fx;               // plug-ins as "TYPE: name", in chain order
     EnvelopeSet envelopes;                     // envelopes.hpp
     MediaItem_Take* handle() {
@@ -186,11 +189,13 @@ struct Project {
     int defaultTrackHeight = 100; // I_TCPH of a track without a height override
     int spacerHeight = 12;        // the gap a spacer puts above a panel (arrange.hpp)
     Track* lastTouched = nullptr; // the track REAPER's "next track" commands move from
+    Grid grid;                    // what ApplyNudge moves by (grid.hpp)
     double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
-    TabState tab;          // its file, play rate and peak gain (tabs.hpp)
-    RenderSettings render; // RENDER_* settings and the project folder (render.hpp)
+    TabState tab;             // its file, play rate and peak gain (tabs.hpp)
+    ProjectSettings settings; // render settings, metadata, markers (project_settings.hpp)
+    RenderSettings render;    // the project folder (render.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -291,6 +296,7 @@ struct Model {
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
     std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
     Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
+    ExportState exportState;                           // project_settings.hpp
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;

@@ -1,6 +1,7 @@
-// Project info that renders read and write (the RENDER_* numbers and texts, kept per project),
-// the project's folder, folders made through the host, and the render command 41824, which
-// writes a real silent WAV file where the render settings say (commands_render.cpp).
+// What renders need beyond the tab's render settings (the RENDER_* numbers and texts, kept in
+// its ProjectSettings, project_settings.hpp): the project's folder, folders made through the host,
+// and the render command 41824, which writes a real silent WAV file where the render settings say
+// (commands_render.cpp).
 //
 // Host choices, so tests know what they rely on:
 // - a new project's RENDER_* numbers read 0 and its texts read empty;
@@ -25,9 +26,7 @@
 namespace sim {
 
 struct RenderSettings {
-    std::map<std::string, double> numbers;    // RENDER_* numbers by name
-    std::map<std::string, std::string> texts; // RENDER_FILE, RENDER_PATTERN, RENDER_FORMAT(2)
-    std::string projectPath;                  // GetProjectPath; may be empty
+    std::string projectPath; // GetProjectPath; may be empty
 };
 
 // One run of the render command as it went.
@@ -52,10 +51,6 @@ struct RenderWorld {
     std::vector<std::string> createdDirectories; // and those it made or found
 };
 
-// The RENDER_* number names the host keeps.
-bool isRenderNumber(const std::string& name);
-bool isRenderText(const std::string& name);
-
 } // namespace sim
 
 namespace sim {
@@ -63,10 +58,7 @@ namespace sim {
 class Host;
 struct Project;
 
-// GetSetProjectInfo's RENDER_* numbers: false when name is not one of them.
-bool renderNumber(Project& p, const std::string& name, double value, bool set, double* out);
-
-void registerRender(Host& h);         // project info texts, project path, folders
+void registerRender(Host& h);         // the project path, folders
 void registerRenderCommands(Host& h); // 41824
 
 } // namespace sim

@@ -78,6 +78,21 @@ std::string_view breakpointsBody(std::pmr::memory_resource& arena, std::string_v
     return {w.text.data(), w.text.size()};
 }
 
+CreatedTrack readCreatedTrack(std::pmr::memory_resource& arena, std::string_view bytes) {
+    CreatedTrack out;
+    const reply::Read read =
+        reply::read(arena, bytes, {reply::array("created_track_ids", [&](const reply::Value& v) {
+                        std::string_view id;
+                        if (!v.text(&id)) return false;
+                        if (!out.id) out.id = id;
+                        return true;
+                    })});
+    if (read == reply::Read::OutOfMemory) throw std::bad_alloc();
+    out.readable = read == reply::Read::Ok;
+    if (!out.readable) out.id.reset();
+    return out;
+}
+
 std::optional<std::string_view> createTrack(std::pmr::memory_resource& arena, std::string_view name,
                                             bool stereo) {
     const std::string_view body = createNewTracksBody(arena, name, stereo);
@@ -94,23 +109,12 @@ std::optional<std::string_view> createTrack(std::pmr::memory_resource& arena, st
             name, protools::errorText(raw.bytes, arena));
         return std::nullopt;
     }
-    std::optional<std::string_view> first;
-    bool present = false;
-    const reply::Read read = reply::read(arena, raw.bytes,
-                                         {reply::array(
-                                             "created_track_ids",
-                                             [&](const reply::Value& v) {
-                                                 std::string_view id;
-                                                 if (!v.text(&id)) return false;
-                                                 if (!first) first = id;
-                                                 return true;
-                                             },
-                                             &present)});
-    if (read == reply::Read::OutOfMemory) throw std::bad_alloc();
-    if (read != reply::Read::Ok) {
+    const CreatedTrack created = readCreatedTrack(arena, raw.bytes);
+    if (!created.readable) {
         protools::logFmt<"Export: Could not parse CreateNewTracks response for '{}'">(name);
         return std::nullopt;
     }
+    const std::optional<std::string_view> first = created.id;
     if (!first) {
         protools::logFmt<"Export: No track ID returned for '{}'">(name);
         return std::nullopt;

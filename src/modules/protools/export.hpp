@@ -66,6 +66,14 @@ std::string_view createNewTracksBody(std::pmr::memory_resource& arena, std::stri
 std::string_view breakpointsBody(std::pmr::memory_resource& arena, std::string_view trackId,
                                  const std::pmr::vector<types::AutomationBreakpoint>& points);
 
+// A CreateNewTracks reply: readable when it is a JSON object whose "created_track_ids" (when
+// there) is an array of strings; id the first of them. Throws std::bad_alloc.
+struct CreatedTrack {
+    bool readable = false;
+    std::optional<std::string_view> id;
+};
+CreatedTrack readCreatedTrack(std::pmr::memory_resource& arena, std::string_view bytes);
+
 // A new Pro Tools audio track; its id, or absent (logged) when Pro Tools made none.
 std::optional<std::string_view> createTrack(std::pmr::memory_resource& arena, std::string_view name,
                                             bool stereo);
