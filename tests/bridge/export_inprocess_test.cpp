@@ -458,3 +458,30 @@ TEST(BreakpointBody, ValuesWithSixDecimalsAndEscapedId) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Placement, SilenceFloorsOnlyAtZeroAndSharedTimesTwice) {
+    sim::Track& a = host.project().addTrack("A");
+    itemOf(host, a, 5.0, 1.0, wav(dir, "a.wav", 1.0));
+    // Volume at 0 and 1 s, pre-FX at 0 s again: the shared time is gathered twice.
+    sim::trackEnvelope(a, "Volume")
+        .add(0.0, sim::scaleToEnvelope(1, 0.0))
+        .add(1.0, sim::scaleToEnvelope(1, 1e-6));
+    sim::trackEnvelope(a, "Volume (Pre-FX)").add(0.0, sim::scaleToEnvelope(1, 1.0));
+    export_::exportSelectedWithOptions(0, true);
+    const fakept::Model m = session();
+    ASSERT_EQ(m.volume.count("new-1"), 1u);
+    const auto& points = m.volume.at("new-1");
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].samples, 0);
+    EXPECT_EQ(points[1].samples, 0);
+    EXPECT_EQ(points[0].db, -96.0); // gain 0: the floor
+    EXPECT_EQ(points[1].db, -96.0);
+    EXPECT_EQ(points[2].samples, 48000);
+    EXPECT_NEAR(points[2].db, -120.0, 1e-3); // a small gain is not floored
+    EXPECT_THAT(host.console,
+                HasSubstr("Export: Volume on 'A': vol=2 pts, prefx=1 pts, total times=3\n"));
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "support.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -419,6 +420,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "Export: ExportSessionInfoAsText error: error.SendFailed",
                     "Export complete: 2 clips placed, 0 failed."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Export, ProToolsQuittingMidwayCountsTheRestAsFailed) {
+    sim::Track& a = host.project().addTrack("Dialog");
+    sim::Track& b = host.project().addTrack("Music");
+    sim::Item& first = itemOf(host, a, 2.0, 1.0, wav(dir, "dlg1.wav", 1.0));
+    itemOf(host, a, 4.0, 1.0, wav(dir, "dlg2.wav", 1.0));
+    itemOf(host, b, 1.0, 1.0, wav(dir, "m1.wav", 1.0));
+    itemOf(host, b, 3.0, 1.0, wav(dir, "m2.wav", 1.0));
+    sim::Envelope& take = sim::takeEnvelope(*first.active(), "Volume");
+    take.add(0.0, sim::scaleToEnvelope(1, 0.5));
+    const std::string takeBefore = take.chunk();
+    // Once the first clip is spotted, nothing answers any more.
+    std::atomic<bool> gone{false};
+    fakept::FakeProTools* f = fake.get();
+    fake->onRequest([&gone, f](const fakept::Request& r) {
+        if (r.command == 124 && !gone.exchange(true))
+            f->script(fakept::kAnyCommand, Answer::drop(), 1000);
+    });
+    EXPECT_TRUE(run());
+    EXPECT_THAT(host.console, HasSubstr("Export: ImportAudioToClipList transport error: error."));
+    EXPECT_THAT(host.console,
+                HasSubstr("Export: CreateNewTracks transport error for 'Music': error."));
+    EXPECT_THAT(host.console,
+                HasSubstr("Export: SetTrackControlBreakpoints transport error: error."));
+    EXPECT_THAT(host.console, HasSubstr("Export complete: 1 clips placed, 3 failed.\n"));
+    EXPECT_EQ(session().spots.size(), 1u);
+    EXPECT_EQ(take.chunk(), takeBefore);
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
 
 TEST_F(Export, MissingFileIsRefusedByProTools) {
     sim::Track& a = host.project().addTrack("Dialog");
