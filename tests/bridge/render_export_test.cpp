@@ -313,6 +313,18 @@ TEST_F(RenderExport, EveryFailureLeavesTheRenderSettingsAsTheyWere) {
          "Failed to resolve target track in Pro Tools.",
          true,
          {72}},
+        {"output folder cannot be made",
+         [](sim::Host& h, fakept::FakeProTools&) {
+             h.project().render.projectPath = "/nonexistent/Project";
+         },
+         kRenderFailed,
+         true,
+         {}},
+        {"Pro Tools gone after the render",
+         [](sim::Host&, fakept::FakeProTools& f) { f.script(72, Answer::drop(), 2); },
+         "Failed to resolve target track in Pro Tools.",
+         true,
+         {72, 72}},
         {"import refused",
          [](sim::Host&, fakept::FakeProTools& f) {
              f.script(123, Answer::failed(fakept::errorJson({"bad file"})));
@@ -335,6 +347,7 @@ TEST_F(RenderExport, EveryFailureLeavesTheRenderSettingsAsTheyWere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.model->renders = {};
+        host.project().render.projectPath = scratch.path("Project");
         host.extState.clear();
         host.setExt("PTExport", "Options", "1,0,1,1,0,0");
         host.messageBoxes.clear();
