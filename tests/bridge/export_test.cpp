@@ -444,7 +444,7 @@ TEST_F(Export, SessionStartFoundInIndentedLineOnly) {
     EXPECT_THAT(
         host.console,
         HasSubstr("Export: Auto offset \xE2\x80\x94 PT start '00:00:02:00' = REAPER pos 2.000s\n"));
-    const auto& points = session().volume.at("new-1");
+    const auto points = session().volume.at("new-1"); // a copy: session() is a temporary
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1].samples, 2 * 48000);
 }
