@@ -411,16 +411,21 @@ TEST_F(RenderExport, CustomNamesLandInTheFolderUnderTheirName) {
     struct {
         const char* typed;
         std::string file; // in the output folder
+        bool custom = true;
     } cases[] = {
-        {"Take2.wav", "Take2.wav"},     {"Take3.aiff", "Take3.wav"},
-        {"Take2.Wav", "Take2.Wav.wav"}, {"Mix \"final\" \\ v2", "Mix \"final\" _ v2.wav"},
+        {"Ignored", "SelectedItems_RENDER_00.wav", false}, // the name box is off
+        {".wav", "SelectedItems_RENDER_01.wav"},           // nothing left of it
+        {"Take2.wav", "Take2.wav"},
+        {"Take3.aiff", "Take3.wav"},
+        {"Take2.Wav", "Take2.Wav.wav"},
+        {"Mix \"final\" \\ v2", "Mix \"final\" _ v2.wav"},
         {"Grüße – ü", "Grüße – ü.wav"},
     };
     item(host.project().addTrack("A"), 1.0, 1.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         host.messageBoxes.clear();
-        host.setExt("PTExport", "Options", "1,0,1,1,0,1");
+        host.setExt("PTExport", "Options", c.custom ? "1,0,1,1,0,1" : "1,0,1,1,0,0");
         host.setExt("PTExport", "RenderName", c.typed);
         host.runAction("VX_EXPORTTOPROTOOLS");
         host.tick();
