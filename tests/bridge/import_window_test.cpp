@@ -75,12 +75,15 @@ class ImportWindow : public sim::SimTest {
 };
 
 TEST_F(ImportWindow, OpensWithTheSessionsTracksWithoutFolders) {
+    fake->withModel(
+        [](fakept::Model& m) { m.tracks.push_back(bridgetest::ptTrack("Grüße \"A\\B\"", "t-9")); });
     ui().calls.clear();
     open("VX_IMPORTPROTOOLS");
     ASSERT_TRUE(isOpen(kImportTitle));
     EXPECT_THAT(bodiesOf(3), ElementsAre(R"({"track_filter_list":[{"filter":"TLFilter_All"}]})"));
     // Footsteps is inside the folder but no folder itself; the master carries no audio.
-    EXPECT_THAT(rows(kImportTitle), ElementsAre("Dialog=true", "Music=true", "Footsteps=true"));
+    EXPECT_THAT(rows(kImportTitle),
+                ElementsAre("Dialog=true", "Music=true", "Footsteps=true", "Grüße \"A\\B\"=true"));
     std::vector<std::string> seen;
     for (const auto& c : ui().calls)
         if (c.name == "CreateContext" || c.name == "SetNextWindowSize" || c.name == "Begin" ||

@@ -313,6 +313,18 @@ TEST_F(RenderExport, EveryFailureLeavesTheRenderSettingsAsTheyWere) {
          "Failed to resolve target track in Pro Tools.",
          true,
          {72}},
+        {"output folder cannot be made",
+         [](sim::Host& h, fakept::FakeProTools&) {
+             h.project().render.projectPath = "/nonexistent/Project";
+         },
+         kRenderFailed,
+         true,
+         {}},
+        {"Pro Tools gone after the render",
+         [](sim::Host&, fakept::FakeProTools& f) { f.script(72, Answer::drop(), 2); },
+         "Failed to resolve target track in Pro Tools.",
+         true,
+         {72, 72}},
         {"import refused",
          [](sim::Host&, fakept::FakeProTools& f) {
              f.script(123, Answer::failed(fakept::errorJson({"bad file"})));
@@ -335,6 +347,7 @@ TEST_F(RenderExport, EveryFailureLeavesTheRenderSettingsAsTheyWere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.model->renders = {};
+        host.project().render.projectPath = scratch.path("Project");
         host.extState.clear();
         host.setExt("PTExport", "Options", "1,0,1,1,0,0");
         host.messageBoxes.clear();
@@ -398,16 +411,21 @@ TEST_F(RenderExport, CustomNamesLandInTheFolderUnderTheirName) {
     struct {
         const char* typed;
         std::string file; // in the output folder
+        bool custom = true;
     } cases[] = {
-        {"Take2.wav", "Take2.wav"},     {"Take3.aiff", "Take3.wav"},
-        {"Take2.Wav", "Take2.Wav.wav"}, {"Mix \"final\" \\ v2", "Mix \"final\" _ v2.wav"},
+        {"Ignored", "SelectedItems_RENDER_00.wav", false}, // the name box is off
+        {".wav", "SelectedItems_RENDER_01.wav"},           // nothing left of it
+        {"Take2.wav", "Take2.wav"},
+        {"Take3.aiff", "Take3.wav"},
+        {"Take2.Wav", "Take2.Wav.wav"},
+        {"Mix \"final\" \\ v2", "Mix \"final\" _ v2.wav"},
         {"Grüße – ü", "Grüße – ü.wav"},
     };
     item(host.project().addTrack("A"), 1.0, 1.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         host.messageBoxes.clear();
-        host.setExt("PTExport", "Options", "1,0,1,1,0,1");
+        host.setExt("PTExport", "Options", c.custom ? "1,0,1,1,0,1" : "1,0,1,1,0,0");
         host.setExt("PTExport", "RenderName", c.typed);
         host.runAction("VX_EXPORTTOPROTOOLS");
         host.tick();

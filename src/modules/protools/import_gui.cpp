@@ -85,16 +85,14 @@ imgui::Window g_window{.contextLabel = "Import from Pro Tools",
                        .close = &close,
                        .loop = &loop};
 
-bool prepare(imgui::Window&) {
-    if (!protools::connect(kTitle)) return false;
-    if (!arena) arena.emplace();
+enum class Prepared { Ok, NoList, NoRows };
+
+// The track list and the rows into the arena. Everything held here lives in the arena, so
+// it is all gone before the caller may release it.
+Prepared fillFromTrackList() {
     auto listed = import_::getTrackList(*arena, false);
     auto* tracks = std::get_if<import_::TrackList>(&listed);
-    if (!tracks) {
-        reaper::ShowMessageBox("Failed to get track list from Pro Tools.", kTitle, 0);
-        freeArena();
-        return false;
-    }
+    if (!tracks) return Prepared::NoList;
     std::pmr::vector<TrackRow> built(&*arena);
     for (const auto& t : *tracks) {
         if (t.folder.value_or(false)) continue;
@@ -104,13 +102,7 @@ bool prepare(imgui::Window&) {
             // that row is left out
         }
     }
-    if (built.empty()) {
-        reaper::ShowMessageBox("No importable tracks found in Pro Tools session.", kTitle, 0);
-        freeArena();
-        return false;
-    }
-    update_mode = g_requested_update;
-    loadOptions();
+    if (built.empty()) return Prepared::NoRows;
     try {
         prefs.rows = new (arena->allocate(sizeof(Rows), alignof(Rows))) Rows(&*arena);
         prefs.rows->reserve(built.size());
@@ -120,6 +112,26 @@ bool prepare(imgui::Window&) {
     } catch (const std::bad_alloc&) {
         if (prefs.rows) prefs.rows->clear();
     }
+    return Prepared::Ok;
+}
+
+bool prepare(imgui::Window&) {
+    if (!protools::connect(kTitle)) return false;
+    if (!arena) arena.emplace();
+    switch (fillFromTrackList()) {
+    case Prepared::NoList:
+        reaper::ShowMessageBox("Failed to get track list from Pro Tools.", kTitle, 0);
+        freeArena();
+        return false;
+    case Prepared::NoRows:
+        reaper::ShowMessageBox("No importable tracks found in Pro Tools session.", kTitle, 0);
+        freeArena();
+        return false;
+    case Prepared::Ok:
+        break;
+    }
+    update_mode = g_requested_update;
+    loadOptions();
     do_import = false;
     last_shift_clicked = -1;
     return true;
