@@ -13,21 +13,6 @@
 namespace modules::protools::types {
 namespace {
 
-// Joins the pieces into one text in the arena; each gap value escaped.
-struct Body {
-    std::pmr::memory_resource& arena;
-    std::pmr::string text{&arena};
-
-    void fixed(std::string_view s) {
-        text.append(s);
-    }
-    void value(std::string_view s) {
-        const std::size_t at = text.size();
-        text.resize(at + json_escape::escapedLength(s));
-        json_escape::escapeTo(text.data() + at, s);
-    }
-};
-
 bool convertAudio(const std::optional<double>& rate, double reference) {
     return rate && *rate > 0 && !(std::fabs(*rate - reference) < 1.0);
 }
@@ -52,7 +37,7 @@ bool Item::sendToProTools(std::pmr::memory_resource& alloc, std::string_view tra
             return false;
         }
 
-        Body import{alloc};
+        json_escape::Body import(alloc);
         import.fixed(R"({"file_list":[")");
         import.value(*file_path);
         import.fixed(R"("],"audio_operations":")");
@@ -92,7 +77,7 @@ bool Item::sendToProTools(std::pmr::memory_resource& alloc, std::string_view tra
             return false;
         }
 
-        Body spot{alloc};
+        json_escape::Body spot(alloc);
         spot.fixed(R"({"src_clips":[)");
         for (std::size_t i = 0; i < clips.size(); ++i) {
             spot.fixed(i ? R"(,")" : R"(")");

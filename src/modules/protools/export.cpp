@@ -29,34 +29,22 @@ std::string_view nameOr(std::string_view name) {
     return name.data() ? name : kUnnamed;
 }
 
-struct Writer {
-    std::pmr::string text;
-    void fixed(std::string_view s) {
-        text.append(s);
-    }
-    void value(std::string_view s) {
-        const std::size_t at = text.size();
-        text.resize(at + json_escape::escapedLength(s));
-        json_escape::escapeTo(text.data() + at, s);
-    }
-};
-
 } // namespace
 
 std::string_view createNewTracksBody(std::pmr::memory_resource& arena, std::string_view name,
                                      bool stereo) {
-    Writer w{std::pmr::string(&arena)};
+    json_escape::Body w(arena);
     w.fixed(R"({"number_of_tracks":1,"track_name":")");
     w.value(name);
     w.fixed(R"(","track_format":")");
     w.fixed(stereo ? "TFormat_Stereo" : "TFormat_Mono");
     w.fixed(R"(","track_type":"TType_Audio","track_timebase":"TTimebase_Samples"})");
-    return {w.text.data(), w.text.size()};
+    return w.view();
 }
 
 std::string_view breakpointsBody(std::pmr::memory_resource& arena, std::string_view trackId,
                                  const std::pmr::vector<types::AutomationBreakpoint>& points) {
-    Writer w{std::pmr::string(&arena)};
+    json_escape::Body w(arena);
     w.fixed(R"({"track_id":")");
     w.value(trackId);
     w.fixed(
@@ -75,7 +63,7 @@ std::string_view breakpointsBody(std::pmr::memory_resource& arena, std::string_v
         w.fixed("}");
     }
     w.fixed("]}");
-    return {w.text.data(), w.text.size()};
+    return w.view();
 }
 
 CreatedTrack readCreatedTrack(std::pmr::memory_resource& arena, std::string_view bytes) {
