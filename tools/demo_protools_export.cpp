@@ -71,24 +71,7 @@ void protoolsExport(sim::Host& host) {
     host.messageBoxes.clear();
 
     std::printf("\nPro Tools session after the export:\n");
-    fake->withModel([&](fakept::Model& m) {
-        for (const fakept::Track& t : m.tracks) {
-            std::printf("  track %-8s id %-6s %s\n", t.name.c_str(), t.id.c_str(),
-                        t.format.c_str());
-            for (const fakept::Spot& s : m.spots) {
-                if (s.trackId != t.id) continue;
-                for (const fakept::Clip& c : m.clips)
-                    if (c.id == s.clipId)
-                        std::printf("    clip %-7s at %s  %s (%d ch, %.3f s)\n", c.id.c_str(),
-                                    s.timecode.c_str(), fs::path(c.file).filename().c_str(),
-                                    c.channels, c.seconds);
-            }
-            if (auto v = m.volume.find(t.id); v != m.volume.end())
-                for (const fakept::Breakpoint& b : v->second)
-                    std::printf("    volume at sample %lld: %.2f dB\n",
-                                static_cast<long long>(b.samples), b.db);
-        }
-    });
+    fake->withModel([&](fakept::Model& m) { std::fputs(fakept::listSession(m).c_str(), stdout); });
     std::error_code ec;
     fs::remove_all(session, ec);
 }

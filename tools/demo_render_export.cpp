@@ -21,6 +21,8 @@ void protoolsRenderExport(sim::Host& host) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("vostrel-demo-render-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    host.model = std::make_unique<sim::Model>(&host); // a small project of its own
+    host.timecode.offset = 0.0;
     sim::Project& p = host.project();
     p.render.projectPath = dir.string();
     host.setFrameRate(30, false);

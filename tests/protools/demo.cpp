@@ -34,19 +34,21 @@ std::string describe(const Request& r) {
 
 std::string listSession(const Model& m) {
     std::string out;
-    char line[512];
+    char line[1024];
     for (const Track& t : m.tracks) {
-        std::snprintf(line, sizeof line, "  %-20s %-6s %s\n", t.name.c_str(), t.id.c_str(),
-                      t.format == "TF_Stereo" ? "stereo" : "mono");
+        std::snprintf(line, sizeof line, "  track %-8s id %-6s %s\n", t.name.c_str(), t.id.c_str(),
+                      t.format.c_str());
         out += line;
         for (const Spot& s : m.spots) {
             if (s.trackId != t.id) continue;
-            std::string file;
             for (const Clip& c : m.clips)
-                if (c.id == s.clipId) file = c.file.substr(c.file.find_last_of('/') + 1);
-            std::snprintf(line, sizeof line, "    %s  clip %-8s %s\n", s.timecode.c_str(),
-                          s.clipId.c_str(), file.c_str());
-            out += line;
+                if (c.id == s.clipId) {
+                    const std::string file = c.file.substr(c.file.find_last_of('/') + 1);
+                    std::snprintf(line, sizeof line, "    clip %-7s at %s  %s (%d ch, %.3f s)\n",
+                                  c.id.c_str(), s.timecode.c_str(), file.c_str(), c.channels,
+                                  c.seconds);
+                    out += line;
+                }
         }
         if (const auto v = m.volume.find(t.id); v != m.volume.end())
             for (const Breakpoint& b : v->second) {
