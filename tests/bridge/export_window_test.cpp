@@ -312,3 +312,25 @@ TEST_F(ExportWindow, WhileOpenTheActionOnlyFocusesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A context ReaImGui destroyed still leaves the choices saved, and runs no export.
+TEST_F(ExportWindow, ALostContextSavesTheChoicesAndExportsNothing) {
+    sim::Item& item = host.project().addTrack("A").addItem(1.0, 2.0);
+    host.project().select(item.selected, true);
+    open();
+    ui().input(kTitle).click("Render Selected Together");
+    play();
+    ui().destroy(ui().find(kTitle));
+    host.tick(2);
+    ASSERT_NE(stored("Options"), nullptr);
+    EXPECT_EQ(*stored("Options"), "1,0,1,1,0,0");
+    EXPECT_THAT(host.messageBoxes, IsEmpty());
+    EXPECT_THAT(fake->requests(), IsEmpty());
+    open();
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(mode(), "Render Selected Together");
+}
+
+} // namespace

@@ -355,3 +355,21 @@ TEST_F(ImportWindow, ConnectionLostBeforeOkShowsTheImportsBox) {
 }
 
 } // namespace
+
+namespace {
+
+// A context ReaImGui destroyed (an error, or left unused) is forgotten with its track list; the
+// action opens the window anew, fetching the list again, and nothing is imported.
+TEST_F(ImportWindow, ALostContextIsForgottenAndTheWindowOpensAgain) {
+    open("VX_IMPORTPROTOOLS");
+    ASSERT_TRUE(isOpen(kImportTitle));
+    ui().destroy(ui().find(kImportTitle));
+    host.tick(2);
+    EXPECT_THAT(bodiesOf(30), IsEmpty());
+    open("VX_UPDATEPROTOOLS");
+    EXPECT_TRUE(isOpen(kUpdateTitle));
+    EXPECT_EQ(bodiesOf(3).size(), 2u);
+    EXPECT_THAT(rows(kUpdateTitle), ElementsAre("Dialog=true", "Music=true", "Footsteps=true"));
+}
+
+} // namespace
