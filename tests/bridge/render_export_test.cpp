@@ -394,6 +394,54 @@ TEST_F(RenderExport, TheAlternativeFileIsFoundWhenTheFirstIsMissing) {
                 ElementsAre(clip("Rendered Selection", 1.0, "SelectedItems_RENDER_00-001.wav")));
 }
 
+// A file left in the folder by an earlier export is never sent for this render's output.
+TEST_F(RenderExport, AnOldFileUnderTheNameIsNotTakenForTheRender) {
+    struct {
+        const char* name;
+        bool oldName, oldAlternative; // files already there before the render
+        sim::RenderWorld::Outcome outcome;
+        const char* sent; // the file spotted, or nullptr for the failure box
+    } cases[] = {
+        {"the render writes beside the old file", true, false, sim::RenderWorld::Outcome::Write,
+         "Take2-001.wav"},
+        {"the render writes nothing", true, false, sim::RenderWorld::Outcome::Nothing, nullptr},
+        {"both names old, nothing written", true, true, sim::RenderWorld::Outcome::Nothing,
+         nullptr},
+        {"an old alternative, the name written", false, true, sim::RenderWorld::Outcome::Write,
+         "Take2.wav"},
+    };
+    item(host.project().addTrack("A"), 1.0, 1.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const sim::audio::Silence old{sim::audio::Type::Wav, 48000, 1, 0.5, 24};
+        if (c.oldName) {
+            ASSERT_TRUE(sim::audio::writeSilence(dir + "/Take2.wav", old));
+        }
+        if (c.oldAlternative) {
+            ASSERT_TRUE(sim::audio::writeSilence(dir + "/Take2-001.wav", old));
+        }
+        host.messageBoxes.clear();
+        const size_t sentBefore = bodiesOf(123).size();
+        host.model->renders.outcome = c.outcome;
+        host.setExt("PTExport", "Options", "1,0,1,1,0,1");
+        host.setExt("PTExport", "RenderName", "Take2");
+        host.runAction("VX_EXPORTTOPROTOOLS");
+        host.tick();
+        sim::imgui::of(host).input("Export to Pro Tools").click("OK");
+        host.tick(4);
+        if (!c.sent) {
+            EXPECT_EQ(boxText(), kRenderFailed);
+            EXPECT_EQ(bodiesOf(123).size(), sentBefore);
+            continue;
+        }
+        EXPECT_EQ(boxText(), kSuccess);
+        ASSERT_EQ(bodiesOf(123).size(), sentBefore + 1);
+        EXPECT_THAT(bodiesOf(123).back(), HasSubstr(dir + "/" + c.sent));
+    }
+}
+
 TEST_F(RenderExport, AProjectRateOfZeroComparesWithFortyEightThousand) {
     host.project().sampleRate = 0;
     host.project().settings.numbers["RENDER_SRATE"] = 44100;

@@ -228,6 +228,24 @@ RenderResult resultFromFile(std::string_view path) {
     return r;
 }
 
+FileBefore fileBefore(std::string_view path) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    FileBefore b;
+    b.existed = std::filesystem::is_regular_file(file, ec);
+    if (!b.existed) return b;
+    b.time = std::filesystem::last_write_time(file, ec);
+    b.size = std::filesystem::file_size(file, ec);
+    if (ec) b = {};
+    return b;
+}
+
+bool writtenSince(std::string_view path, const FileBefore& before) {
+    if (!before.existed) return true;
+    const FileBefore now = fileBefore(path);
+    return now.existed && (now.time != before.time || now.size != before.size);
+}
+
 } // namespace modules::protools::render
 
 namespace modules::protools::utilities {

@@ -5,6 +5,7 @@
 #include "reaper/types.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory_resource>
 #include <optional>
 #include <string_view>
@@ -80,6 +81,16 @@ struct RenderResult {
     }
 };
 RenderResult resultFromFile(std::string_view path);
+
+// A file as it stood before a render. A file already there that the render left alone is not
+// its output (the renderer writes "-001" beside a name that is taken), and must not be sent.
+struct FileBefore {
+    bool existed = false;
+    std::filesystem::file_time_type time{};
+    std::uintmax_t size = 0;
+};
+FileBefore fileBefore(std::string_view path);
+bool writtenSince(std::string_view path, const FileBefore& before);
 
 } // namespace modules::protools::render
 

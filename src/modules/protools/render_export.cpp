@@ -137,12 +137,16 @@ void renderWith(protools::Arena& arena, const RenderOptions& options, int count)
         return;
     }
 
+    const render::FileBefore pathBefore = render::fileBefore(path);
+    const render::FileBefore alternativeBefore = render::fileBefore(alternative);
     writeTemporarySettings(arena, mono, dir, name);
     protools::logFmt<"Render: Rendering comp to {}">(path);
     reaper::Main_OnCommand(kRenderProject, 0);
 
-    render::RenderResult file = probe(path);
-    if (!file.found()) file = probe(alternative);
+    render::RenderResult file;
+    if (render::writtenSince(path, pathBefore)) file = probe(path);
+    if (!file.found() && render::writtenSince(alternative, alternativeBefore))
+        file = probe(alternative);
     if (!file.found()) {
         protools::logFmt<"Render: Comp render file not found: {}">(path);
         restore.reset();
