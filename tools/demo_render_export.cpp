@@ -23,7 +23,6 @@ void protoolsRenderExport(sim::Host& host) {
     std::filesystem::create_directories(dir);
     host.model = std::make_unique<sim::Model>(&host); // a small project of its own
     host.timecode.offset = 0.0;
-    host.model = std::make_unique<sim::Model>(&host); // a small project of its own
     sim::Project& p = host.project();
     p.render.projectPath = dir.string();
     host.setFrameRate(30, false);
