@@ -2,6 +2,8 @@
 // the host's ReaImGui stand-in and written as a PNG of the window alone.
 #include "demo.hpp"
 
+#include "../tests/protools/demo.hpp" // the fake service's demo session
+
 #include "imgui/context.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
@@ -16,8 +18,8 @@ namespace {
 
 // The action that opens each tool window; a new window adds its line here.
 constexpr const char* kWindowActions[] = {
-    "VX_GoToTimecode",
-    "VX_SpotToTimecode",
+    "VX_GoToTimecode",   "VX_SpotToTimecode", "VX_EXPORTRAZOR", "VX_EXPORTTOPROTOOLS",
+    "VX_IMPORTPROTOOLS", // opens on the demo session's track list
 };
 
 // A window's context label as a file name: "Go To Timecode" -> "go_to_timecode.png".
@@ -50,6 +52,9 @@ int screenshots(sim::Host& host, const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     demoProject(host);
+    // The import window lists the tracks of a running Pro Tools session before it opens.
+    auto fake = fakept::startDemoService(std::chrono::seconds(30));
+    if (!fake) std::fprintf(stderr, "vostrel-host: loopback port 31416 is taken\n");
     sim::imgui::StandIn& ui = sim::imgui::of(host);
     int failed = 0;
     for (const char* id : kWindowActions) {

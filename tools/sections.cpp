@@ -12,8 +12,11 @@ const std::vector<Section>& sections() {
         {"Envelope edits", &envelopeEdits},
         {"Navigation", &navigation},
         {"Timecode windows", &timecodeWindows},
+        {"Export to a new project", &exportRazor},
         {"Pro Tools bridge", &protoolsBridge},
         {"Pro Tools import", &protoolsImport},
+        {"Pro Tools export (recreate)", &protoolsExport},
+        {"Pro Tools render export", &protoolsRenderExport},
     };
     return all;
 }

@@ -9,9 +9,14 @@ enum class Command : int32_t {
     GetTrackList = 3,
     GetFileLocation = 16,
     ExportSessionInfoAsText = 30,
+    GetSessionPath = 43,
     RegisterConnection = 70,
+    CreateNewTracks = 72,
     SetTimelineSelection = 81,
+    ImportAudioToClipList = 123,
+    SpotClipsByID = 124,
     GetEditSelection = 131,
+    SetTrackControlBreakpoints = 150,
 };
 
 } // namespace ptsl

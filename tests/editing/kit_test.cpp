@@ -1,13 +1,15 @@
-// The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions. Empty
-// views with a null data pointer (what an empty name from Pro Tools arrives as) must copy like any
-// empty text; the sanitizer build flags a null pointer handed to memcpy.
+// The modules' kit: text copies into fixed buffers and the arena, trimming, sane positions, option
+// texts. Empty views with a null data pointer (what an empty name from Pro Tools arrives as) must
+// copy like any empty text; the sanitizer build flags a null pointer handed to memcpy.
 #include "inprocess.hpp"
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/option_text.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/kit/undo.hpp"
 #include "project.hpp"
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -22,6 +24,42 @@
 namespace kit = modules::kit;
 
 namespace {
+
+TEST(KitOptionText, FiveIntegersWrittenAndReadBack) {
+    const std::int32_t v[5] = {1, 0, -7, 2147483647, -2147483647 - 1};
+    char buf[256];
+    ASSERT_TRUE(kit::formatOptionText(buf, sizeof buf, v));
+    EXPECT_STREQ(buf, "1,0,-7,2147483647,-2147483648");
+    bool ticks[5];
+    kit::readOptionText(buf, ticks);
+    EXPECT_EQ(std::string(ticks, ticks + 5), std::string({1, 0, 1, 1, 1}));
+    // Exactly the text and its NUL fit; one byte less does not.
+    const std::size_t need = std::strlen(buf) + 1;
+    EXPECT_TRUE(kit::formatOptionText(buf, need, v));
+    EXPECT_FALSE(kit::formatOptionText(buf, need - 1, v));
+    EXPECT_FALSE(kit::formatOptionText(buf, 0, v));
+
+    struct {
+        const char* text;
+        const char* ticks;
+    } cases[] = {
+        {"1,0", "10000"},
+        {"", "00000"},
+        {"0,0,0,0,1,1", "00001"},
+        {"x,1,,01,-0", "01010"},
+        {" 1,1 ,+1,1e0,2", "00001"},
+        {"2147483648,1", "01000"},
+        {"1,1,1,1,1", "11111"},
+        {",,,,", "00000"},
+    };
+    for (const auto& c : cases) {
+        kit::readOptionText(c.text, ticks);
+        std::string got;
+        for (bool t : ticks)
+            got += t ? '1' : '0';
+        EXPECT_EQ(got, c.ticks) << '"' << c.text << '"';
+    }
+}
 
 TEST(KitText, IntoBufferCopiesWhatFitsWithItsNul) {
     struct {
@@ -179,3 +217,34 @@ TEST(KitUndo, BlockClosesWhenItsCodeThrows) {
 }
 
 } // namespace
+
+TEST(KitOptionText, FieldsReadAsWholeSigned32BitIntegers) {
+    struct {
+        const char* text;
+        std::array<std::optional<int32_t>, 3> want;
+    } cases[] = {
+        {"", {std::nullopt, std::nullopt, std::nullopt}},
+        {"1,0,7", {1, 0, 7}},
+        {"-4,+2,0012", {-4, std::nullopt, 12}}, // a plus sign does not read
+        {"x,,1", {std::nullopt, std::nullopt, 1}},
+        {"1x, 2,3 ", {std::nullopt, std::nullopt, std::nullopt}}, // fields are not trimmed
+        {"+,-,+-1", {std::nullopt, std::nullopt, std::nullopt}},
+        {"2147483647,-2147483648,2147483648", {2147483647, INT32_MIN, std::nullopt}},
+        {"1,2,3,4,5", {1, 2, 3}}, // what follows the last field read is ignored
+        {"5", {5, std::nullopt, std::nullopt}},
+        {"1,2,", {1, 2, std::nullopt}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kit::readOptionFields<3>(c.text), c.want) << '"' << c.text << '"';
+}
+
+TEST(KitOptionText, FormattedOnlyWhenTheWholeTextFits) {
+    char buf[12];
+    EXPECT_TRUE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 5>{1, 0, 0, 0, 1}));
+    EXPECT_STREQ(buf, "1,0,0,0,1");
+    EXPECT_TRUE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 2>{-12345, 1234}));
+    EXPECT_STREQ(buf, "-12345,1234"); // eleven bytes and the NUL
+    EXPECT_FALSE(kit::formatOptionFields(buf, sizeof buf, std::array<int32_t, 2>{-12345, 12345}));
+    EXPECT_FALSE(kit::formatOptionFields(buf, 9, std::array<int32_t, 5>{1, 0, 0, 0, 1}))
+        << "nine bytes leave no room for the NUL";
+}

@@ -52,7 +52,7 @@ TEST_F(SimModel, UnknownNamesFail) {
     HOST(GetMediaTrackInfo_Value)(t.handle(), "I_SELECTED");
     HOST(SetMediaTrackInfo_Value)(t.handle(), "IP_TRACKNUMBER", 3); // read only
     HOST(GetMediaItemTakeInfo_Value)(take.handle(), "D_VOL");
-    HOST(GetSetMediaTrackInfo)(t.handle(), "P_NAME", nullptr);
+    HOST(GetSetMediaTrackInfo)(t.handle(), "P_ICON", nullptr);
     HOST(get_config_var)("projsrate", nullptr);
     EXPECT_EQ(takeFailures().size(), 7u);
 

@@ -27,12 +27,17 @@ TEST(Screenshot, OnePicturePerWindowOfTheWindowAlone) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     // The sizes the windows give themselves.
-    const std::map<std::string, Size> want = {{"go_to_timecode.png", {420, 120}},
+    const std::map<std::string, Size> want = {{"export_razor_edit.png", {680, 480}},
+                                              {"export_to_pro_tools.png", {340, 570}},
+                                              {"go_to_timecode.png", {420, 120}},
+                                              {"import_from_pro_tools.png", {700, 500}},
                                               {"spot_to_timecode.png", {420, 140}}};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir))
         found.insert(entry.path().filename().string());
-    EXPECT_THAT(found, ::testing::ElementsAre("go_to_timecode.png", "spot_to_timecode.png"));
+    EXPECT_THAT(found, ::testing::ElementsAre("export_razor_edit.png", "export_to_pro_tools.png",
+                                              "go_to_timecode.png", "import_from_pro_tools.png",
+                                              "spot_to_timecode.png"));
 
     for (const auto& [name, size] : want) {
         int w = 0, h = 0, n = 0;

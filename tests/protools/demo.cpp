@@ -1,5 +1,7 @@
 #include "demo.hpp"
 
+#include <cstdio>
+
 namespace fakept {
 
 void seedDemoSession(FakeProTools& fake) {
@@ -28,6 +30,34 @@ std::string describe(const Request& r) {
                        r.body;
     if (!r.problems.empty()) line += " PROBLEM: " + r.problems.front();
     return line;
+}
+
+std::string listSession(const Model& m) {
+    std::string out;
+    char line[1024];
+    for (const Track& t : m.tracks) {
+        std::snprintf(line, sizeof line, "  track %-8s id %-6s %s\n", t.name.c_str(), t.id.c_str(),
+                      t.format.c_str());
+        out += line;
+        for (const Spot& s : m.spots) {
+            if (s.trackId != t.id) continue;
+            for (const Clip& c : m.clips)
+                if (c.id == s.clipId) {
+                    const std::string file = c.file.substr(c.file.find_last_of('/') + 1);
+                    std::snprintf(line, sizeof line, "    clip %-7s at %s  %s (%d ch, %.3f s)\n",
+                                  c.id.c_str(), s.timecode.c_str(), file.c_str(), c.channels,
+                                  c.seconds);
+                    out += line;
+                }
+        }
+        if (const auto v = m.volume.find(t.id); v != m.volume.end())
+            for (const Breakpoint& b : v->second) {
+                std::snprintf(line, sizeof line, "    volume at sample %lld: %.2f dB\n",
+                              static_cast<long long>(b.samples), b.db);
+                out += line;
+            }
+    }
+    return out;
 }
 
 std::unique_ptr<FakeProTools> startDemoService(std::chrono::seconds maxLifetime) {

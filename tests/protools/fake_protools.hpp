@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,14 +77,42 @@ struct Track {
     TrackShape shape = TrackShape::Flat;
 };
 
+// A clip of the session's clip list, made by ImportAudioToClipList from one file.
+struct Clip {
+    std::string id;
+    std::string file;
+    std::string operation; // "AOperations_AddAudio" or "AOperations_ConvertAudio"
+    int channels = 0;
+    int sampleRate = 0;
+    double seconds = 0.0; // the file's length
+};
+
+// A clip placed on a track by SpotClipsByID, its start at a timecode.
+struct Spot {
+    std::string clipId;
+    std::string trackId;
+    std::string timecode;
+};
+
+struct Breakpoint {
+    int64_t samples = 0; // after the session start
+    double db = 0.0;
+};
+
 struct Model {
-    std::vector<Track> tracks;
-    std::string sessionInfo; // the session-info text (command 30), plain; escaped when served
+    std::vector<Track> tracks; // CreateNewTracks appends (ids "new-1", "new-2", ...)
+    std::string sessionInfo;   // the session-info text (command 30), plain; escaped when served
     std::string sessionPath = "/Sessions/Demo/Demo.ptx";
+    int sampleRate = 48000;             // files added without conversion must have it
     std::string inTime = "01:00:00:00"; // edit selection
     std::string outTime = "01:00:00:00";
     std::vector<std::string> files;      // audio files of the session (command 16)
     std::vector<std::string> videoFiles; // its video files
+    std::vector<Clip> clips;             // the clip list, in import order
+    std::vector<Spot> spots;             // clips on tracks, in spotting order
+    // Volume automation of the main output by track id, as the last request set it.
+    std::map<std::string, std::vector<Breakpoint>> volume;
+    int createdTracks = 0;
 };
 
 enum class Listening { Serve, Refuse, AcceptAndClose };

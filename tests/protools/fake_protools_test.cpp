@@ -4,9 +4,11 @@
 #include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 
+#include "audio_file.hpp"
 #include "fake_protools.hpp"
 #include "model.hpp"
 #include "wire.hpp"
@@ -289,6 +291,156 @@ TEST(FakeService, StopsByItselfAfterItsLifetime) {
     ASSERT_TRUE(fake.ok());
     std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_FALSE(fake.ok());
+}
+
+} // namespace
+
+// ---- the export commands: bodies checked strictly against the session model
+
+namespace {
+
+struct BodyCase {
+    const char* name;
+    int command;
+    std::string body;
+    bool accepted;
+};
+
+std::string wavFile() {
+    static const std::string path = [] {
+        const std::string p = testing::TempDir() + "fake_export_clip.wav";
+        sim::audio::Silence s;
+        s.channels = 1;
+        s.seconds = 0.25;
+        sim::audio::writeSilence(p, s);
+        return p;
+    }();
+    return path;
+}
+
+class ExportBodies : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(ExportBodies, OnlyWellFormedRequestsChangeTheSession) {
+    const BodyCase& c = GetParam();
+    fakept::Model m;
+    fakept::Track t;
+    t.name = "A";
+    t.id = "t-1";
+    m.tracks = {t};
+    m.clips.push_back({"clip-1", wavFile(), "AOperations_AddAudio", 1, 48000, 0.25});
+    auto handlers = fakept::defaultHandlers();
+    fakept::Request r;
+    r.command = c.command;
+    std::string body = c.body;
+    if (const auto at = body.find("$WAV"); at != std::string::npos) body.replace(at, 4, wavFile());
+    if (const auto at = body.find("$TXT"); at != std::string::npos) {
+        const std::string text = testing::TempDir() + "fake_export_text.wav";
+        std::ofstream(text) << "not audio at all";
+        body.replace(at, 4, text);
+    }
+    r.body = body;
+    const fakept::Model before = m;
+    const Answer a = handlers.at(c.command)(r, m);
+    EXPECT_EQ(a.error.empty(), c.accepted) << a.error;
+    if (!c.accepted) {
+        EXPECT_EQ(m.tracks.size(), before.tracks.size());
+        EXPECT_EQ(m.clips.size(), before.clips.size());
+        EXPECT_EQ(m.spots.size(), before.spots.size());
+        EXPECT_EQ(m.volume.size(), before.volume.size());
+    }
+}
+
+const std::string kSpot =
+    R"(,"dst_location_data":{"location_type":"SLType_Start","location":{"location":"00:00:01:00","time_type":"TLType_TimeCode"}}})";
+const std::string kCreate = R"("track_type":"TType_Audio","track_timebase":"TTimebase_Samples"})";
+const std::string kControl =
+    R"("control_id":{"section":"TSId_MainOut","control_type":"TCType_Volume"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExportBodies,
+    ::testing::Values(
+        BodyCase{"PathGood", 43, "{}", true}, BodyCase{"PathWithMember", 43, R"({"x":1})", false},
+        BodyCase{"CreateGood", 72,
+                 R"({"number_of_tracks":1,"track_name":"B","track_format":"TFormat_Mono",)" +
+                     kCreate,
+                 true},
+        BodyCase{"CreateExtraMember", 72,
+                 R"({"x":0,"number_of_tracks":1,"track_name":"B","track_format":"TFormat_Mono",)" +
+                     kCreate,
+                 false},
+        BodyCase{"CreateBadFormat", 72,
+                 R"({"number_of_tracks":1,"track_name":"B","track_format":"Stereo",)" + kCreate,
+                 false},
+        BodyCase{"CreateCountAsText", 72,
+                 R"({"number_of_tracks":"1","track_name":"B","track_format":"TFormat_Mono",)" +
+                     kCreate,
+                 false},
+        BodyCase{"ImportGood", 123,
+                 R"({"file_list":["$WAV"],"audio_operations":"AOperations_AddAudio"})", true},
+        BodyCase{"ImportMissingFile", 123,
+                 R"({"file_list":["/no/such.wav"],"audio_operations":"AOperations_AddAudio"})",
+                 false},
+        BodyCase{"ImportNotAudio", 123,
+                 R"({"file_list":["$TXT"],"audio_operations":"AOperations_ConvertAudio"})", false},
+        BodyCase{"ImportEmptyList", 123,
+                 R"({"file_list":[],"audio_operations":"AOperations_AddAudio"})", false},
+        BodyCase{"ImportBadOperation", 123, R"({"file_list":["$WAV"],"audio_operations":"Add"})",
+                 false},
+        BodyCase{"SpotGood", 124, R"({"src_clips":["clip-1"],"dst_track_id":"t-1")" + kSpot, true},
+        BodyCase{"SpotUnknownClip", 124, R"({"src_clips":["clip-9"],"dst_track_id":"t-1")" + kSpot,
+                 false},
+        BodyCase{"SpotUnknownTrack", 124, R"({"src_clips":["clip-1"],"dst_track_id":"t-9")" + kSpot,
+                 false},
+        BodyCase{
+            "SpotBadTimecode", 124,
+            R"({"src_clips":["clip-1"],"dst_track_id":"t-1","dst_location_data":{"location_type":"SLType_Start","location":{"location":"1:2","time_type":"TLType_TimeCode"}}})",
+            false},
+        BodyCase{"SpotClipsNotArray", 124, R"({"src_clips":"clip-1","dst_track_id":"t-1")" + kSpot,
+                 false},
+        BodyCase{
+            "PointsGood", 150,
+            R"({"track_id":"t-1",)" + kControl +
+                R"(,"breakpoints":[{"time":{"location":"0","time_type":"TLType_Samples"},"value":-6.0}]})",
+            true},
+        BodyCase{
+            "PointsLocationNumber", 150,
+            R"({"track_id":"t-1",)" + kControl +
+                R"(,"breakpoints":[{"time":{"location":0,"time_type":"TLType_Samples"},"value":-6.0}]})",
+            false},
+        BodyCase{
+            "PointsValueText", 150,
+            R"({"track_id":"t-1",)" + kControl +
+                R"(,"breakpoints":[{"time":{"location":"0","time_type":"TLType_Samples"},"value":"-6"}]})",
+            false},
+        BodyCase{"PointsUnknownTrack", 150,
+                 R"({"track_id":"t-9",)" + kControl + R"(,"breakpoints":[]})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExportModel, AddedFilesMustHaveTheSessionRate) {
+    fakept::Model m;
+    m.sampleRate = 44100;
+    auto handlers = fakept::defaultHandlers();
+    fakept::Request r;
+    r.body = R"({"file_list":[")" + wavFile() + R"("],"audio_operations":"AOperations_AddAudio"})";
+    EXPECT_FALSE(handlers.at(123)(r, m).error.empty());
+    r.body =
+        R"({"file_list":[")" + wavFile() + R"("],"audio_operations":"AOperations_ConvertAudio"})";
+    EXPECT_TRUE(handlers.at(123)(r, m).error.empty());
+    ASSERT_EQ(m.clips.size(), 1u);
+    EXPECT_EQ(m.clips[0].operation, "AOperations_ConvertAudio");
+}
+
+TEST(ExportModel, DuplicateTrackNamesAreNumbered) {
+    fakept::Model m;
+    auto handlers = fakept::defaultHandlers();
+    fakept::Request r;
+    r.body = R"({"number_of_tracks":2,"track_name":"A","track_format":"TFormat_Stereo",)" + kCreate;
+    const Answer a = handlers.at(72)(r, m);
+    EXPECT_EQ(a.body, R"({"created_track_ids":["new-1","new-2"]})");
+    ASSERT_EQ(m.tracks.size(), 2u);
+    EXPECT_EQ(m.tracks[0].name, "A");
+    EXPECT_EQ(m.tracks[1].name, "A.1");
+    EXPECT_EQ(m.tracks[1].format, "TF_Stereo");
 }
 
 } // namespace

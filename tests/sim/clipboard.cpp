@@ -49,6 +49,15 @@ void Clipboard::copy(const Item& item, int track, double offset) {
     items.push_back({track, offset, std::move(c)});
 }
 
+Item& copyItemOnto(const Item& item, Track& track) {
+    Item& c = track.addItem(item.position, item.length);
+    copyFields(item, c);
+    c.selected = false;
+    copyTakes(item, c, track.project->host->model.get());
+    track.project->changed();
+    return c;
+}
+
 void pasteClipboard(Project& p) {
     Model& m = *p.host->model;
     const Clipboard& clip = m.clipboard;

@@ -14,6 +14,7 @@ namespace sim {
 
 struct Item;
 struct Project;
+struct Track;
 
 struct ClipItem {
     int track = 0;              // from the first track copied
@@ -29,5 +30,9 @@ struct Clipboard {
 
 // 42398: pastes the clipboard into p as described above; nothing when it is empty.
 void pasteClipboard(Project& p);
+
+// A copy of item (its takes with it, not its selection) at the end of track's list, for
+// the commands that duplicate items; a change of track's project.
+Item& copyItemOnto(const Item& item, Track& track);
 
 } // namespace sim

@@ -43,6 +43,8 @@ void registerCommands(Host& h) {
     registerTrackCommands(h);
     registerReverseCommands(h);
     registerEnvelopeCommands(h);
+    registerRenderCommands(h);
+    registerExportCommands(h);
     // Toggles with a real state, off by default (move mode and its companion, smart clear's).
     for (int c : {40569, 42307, 41679})
         h.builtinToggles.emplace(c, 0);

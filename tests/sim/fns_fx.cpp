@@ -185,11 +185,18 @@ int TrackFX_GetCount(MediaTrack* track) {
     return t ? static_cast<int>(t->fx.size()) : 0;
 }
 
+int TakeFX_GetCount(MediaItem_Take* take) {
+    LOG("TakeFX_GetCount", take);
+    Take* t = tk(take, "TakeFX_GetCount");
+    return t ? static_cast<int>(t->fx.size()) : 0;
+}
+
 } // namespace
 
 void registerFx(Host& h) {
     SIM_REGISTER(h, TrackFX_AddByName);
     SIM_REGISTER(h, TrackFX_GetCount);
+    SIM_REGISTER(h, TakeFX_GetCount);
     SIM_REGISTER(h, TakeFX_AddByName);
     SIM_REGISTER(h, TrackFX_SetOpen);
     SIM_REGISTER(h, TakeFX_SetOpen);

@@ -71,6 +71,7 @@ double* configVarOf(const char* varname, const char* fn) {
     Project& p = *M().current;
     if (varname && !std::strcmp(varname, "playrate")) return &p.tab.playRate;
     if (varname && !std::strcmp(varname, "projpeaksgain")) return &p.tab.peaksGain;
+    if (varname && !std::strcmp(varname, "projtimeoffs")) return &p.settings.timeOffset;
     H().fail(std::string(fn) + " of an unknown name: " + (varname ? varname : "(null)"));
     return nullptr;
 }

@@ -130,16 +130,13 @@ void format_timestr_pos(double tpos, char* buf, int buf_sz, int modeoverride) {
 double GetSetProjectInfo(ReaProject* project, const char* desc, double value, bool is_set) {
     Host& h = H();
     SIM_LOG(h, "GetSetProjectInfo", project, desc, value, is_set);
-    if (project) h.fail("GetSetProjectInfo: project tabs are not modelled yet");
     const std::string name = desc ? desc : "";
     if (name == "PROJECT_DROP_FRAME_DISPLAY") {
+        if (project) h.fail("GetSetProjectInfo: the drop-frame display of a tab is not modelled");
         if (is_set) h.timecode.dropFrameDisplay = static_cast<int>(value);
         return h.timecode.dropFrameDisplay;
     }
-    if (name == "PROJECT_SRATE") {
-        if (is_set) h.project().sampleRate = value;
-        return h.project().sampleRate;
-    }
+    if (isProjectNumber(name)) return projectNumber(project, name, value, is_set);
     h.fail("GetSetProjectInfo with an unknown name: " + name);
     return 0.0;
 }

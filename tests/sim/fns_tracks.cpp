@@ -129,6 +129,10 @@ std::string razorShort(const std::string& ext) {
 
 void* GetSetMediaTrackInfo(MediaTrack* tr, const char* parmname, void* setNewValue) {
     SIM_ENTER(t, trk, tr, nullptr, parmname, setNewValue);
+    if (parmname && !std::strcmp(parmname, "P_NAME") && !setNewValue) {
+        static char empty[1] = "";
+        return t == t->project->master.get() ? empty : t->name.data(); // the host's own text
+    }
     if (!parmname || std::strcmp(parmname, "P_RAZOREDITS_EXT") != 0) {
         unknownParam(__func__, parmname);
         return nullptr;

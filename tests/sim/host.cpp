@@ -86,7 +86,9 @@ Host::Host() {
     registerFx(*this);
     registerProjects(*this);
     registerNavigation(*this);
+    registerExport(*this);
     registerEnvelopes(*this);
+    registerRender(*this);
     imgui = std::make_unique<imgui::StandIn>(*this);
     balanceChecks.push_back([](Host& h) { h.imgui->checkBalance(); });
 }

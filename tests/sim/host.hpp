@@ -280,6 +280,8 @@ void registerProjects(Host& h);           // tabs, saving, playback, SWS config 
 void registerProjectCommands(Host& h);    // the commands the project actions run
 void registerNavigation(Host& h);         // project length, scrolling, track visibility
 void registerNavigationCommands(Host& h); // zoom, cursor to the selected items' end
+void registerExport(Host& h);             // render settings, markers, track chunks, InsertMedia
+void registerExportCommands(Host& h);     // copy, new tab, subproject render, close
 void registerEnvelopes(Host& h);          // envelopes, item chunks, last touched FX
 void registerEnvelopeCommands(Host& h);   // the commands that show or create envelopes
 void registerGrid(Host& h);               // ApplyNudge over the project grid

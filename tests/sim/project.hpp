@@ -34,7 +34,9 @@
 #include "envelopes.hpp"
 #include "fx_chain.hpp"
 #include "grid.hpp"
+#include "project_settings.hpp"
 #include "reaper/types.hpp"
+#include "render.hpp"
 #include "tabs.hpp"
 
 #include <cstring>
@@ -191,7 +193,9 @@ struct Project {
     double sampleRate = 48000.0;  // "PROJECT_SRATE"
     bool itemsMoved = false;      // an item was added or moved: sort around the next action or tick
     std::vector<UndoPoint> undo;
-    TabState tab; // its file, play rate and peak gain (tabs.hpp)
+    TabState tab;             // its file, play rate and peak gain (tabs.hpp)
+    ProjectSettings settings; // render settings, metadata, markers (project_settings.hpp)
+    RenderSettings render;    // the project folder (render.hpp)
     // The open undo block: names of ended inner blocks and the count at its start.
     std::vector<std::string> openInner;
     int openStartCount = 0;
@@ -279,6 +283,7 @@ struct Model {
     // IsTrackVisible's answer for a child of a fully collapsed folder (REAPER's is its own).
     bool collapsedChildrenVisible = false;
     EnvelopeWorld envelopes; // envelopes.hpp
+    RenderWorld renders;     // the render command and folders made (render.hpp)
 
     // Media sources made by the plug-in, and the plug-ins installed on this host.
     std::vector<std::unique_ptr<Source>> sources;
@@ -291,6 +296,7 @@ struct Model {
     std::optional<std::vector<InstalledFx>> fxBrowser; // the open FX browser's selection
     std::vector<FxWindow> fxWindows;                   // every FX window opened or closed
     Tabs tabs;                                         // saving and closing tabs (tabs.hpp)
+    ExportState exportState;                           // project_settings.hpp
 
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <memory_resource>
+#include <string>
 #include <string_view>
 
 namespace modules::protools::json_escape {
@@ -16,5 +17,23 @@ char* escapeTo(char* out, std::string_view text);
 
 // The escaped form in the arena (throws std::bad_alloc when the arena is out of memory).
 std::string_view escape(std::pmr::memory_resource& arena, std::string_view text);
+
+// A request body joined in the arena from fixed pieces (as they are) and gap values (escaped).
+// Throws std::bad_alloc when the arena is out of memory.
+struct Body {
+    std::pmr::string text;
+    explicit Body(std::pmr::memory_resource& arena) : text(&arena) {}
+    void fixed(std::string_view s) {
+        text.append(s);
+    }
+    void value(std::string_view s) {
+        const std::size_t at = text.size();
+        text.resize(at + escapedLength(s));
+        escapeTo(text.data() + at, s);
+    }
+    std::string_view view() const {
+        return {text.data(), text.size()};
+    }
+};
 
 } // namespace modules::protools::json_escape

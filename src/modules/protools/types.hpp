@@ -31,6 +31,12 @@ struct Item {
     std::optional<int32_t> fade_out_shape;
     std::optional<int32_t> event;
     std::optional<bool> muted;
+
+    // Imports the file into the session's clip list and spots its clips on the Pro Tools
+    // track at the item's timecode (clip_transfer.cpp). Logs each step; true when Pro Tools
+    // accepted both requests. Does not connect. Everything it builds lives in alloc.
+    bool sendToProTools(std::pmr::memory_resource& alloc, std::string_view trackId,
+                        double referenceSampleRate) const;
 };
 
 struct Track {
