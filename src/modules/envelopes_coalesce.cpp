@@ -3,6 +3,7 @@
 
 #include "modules/handlers.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@ namespace {
 constexpr const char* kTakeVolume = "Volume";
 constexpr const char* kTrackNames[] = {"Volume (Pre-FX)", "Volume"};
 constexpr int kFaderScaling = 1;
-constexpr int kCmdTrackPreFxVolume = 40408; // toggles the selected tracks' pre-FX volume
-constexpr int kCmdTakeVolume = 40693;       // toggles the selected items' take volume
 
 double projectRate() {
     return reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0.0, false);
@@ -127,7 +126,8 @@ bool spanOf(MediaItem* item, Span* span) {
     return std::isfinite(span->pos) && std::isfinite(span->end);
 }
 
-// Runs 40408 with only this track selected, then selects again every track that was.
+// Runs kToggleTrackPreFxVolumeEnvelope with only this track selected, then selects again every
+// track that was.
 TrackEnvelope* createPreFxVolume(MediaTrack* track) {
     std::vector<MediaTrack*> saved;
     const int n = reaper::CountSelectedTracks(nullptr);
@@ -138,20 +138,20 @@ TrackEnvelope* createPreFxVolume(MediaTrack* track) {
         if (MediaTrack* t = reaper::GetSelectedTrack(nullptr, 0))
             reaper::SetTrackSelected(t, false);
     reaper::SetTrackSelected(track, true);
-    reaper::Main_OnCommand(kCmdTrackPreFxVolume, 0);
+    reaper::Main_OnCommand(reaper::command::kToggleTrackPreFxVolumeEnvelope, 0);
     reaper::SetTrackSelected(track, false);
     for (MediaTrack* t : saved)
         reaper::SetTrackSelected(t, true);
     return reaper::GetTrackEnvelopeByName(track, kTrackNames[0]);
 }
 
-// Runs 40693 with only this item selected, then selects the snapshot again.
+// Runs kToggleTakeVolumeEnvelope with only this item selected, then selects the snapshot again.
 TrackEnvelope* createTakeVolume(MediaItem* item, MediaItem_Take* take,
                                 const std::vector<MediaItem*>& snapshot) {
     for (MediaItem* it : snapshot)
         reaper::SetMediaItemSelected(it, false);
     reaper::SetMediaItemSelected(item, true);
-    reaper::Main_OnCommand(kCmdTakeVolume, 0);
+    reaper::Main_OnCommand(reaper::command::kToggleTakeVolumeEnvelope, 0);
     for (MediaItem* it : snapshot)
         reaper::SetMediaItemSelected(it, true);
     return reaper::GetTakeEnvelopeByName(take, kTakeVolume);

@@ -4,6 +4,7 @@
 #include "modules/envelopes.hpp"
 
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <cstring>
 
@@ -180,32 +181,32 @@ void hideAll() {
 
 void toggleVolumeEnvelopes() {
     if (itemsSelected())
-        toggleTakeEnvelope("Volume", 40693);
+        toggleTakeEnvelope("Volume", reaper::command::kToggleTakeVolumeEnvelope);
     else
-        toggleTrackEnvelope("Volume", 40406);
+        toggleTrackEnvelope("Volume", reaper::command::kToggleTrackVolumeEnvelope);
 }
 
 void toggleVolumeEnvelopesPreFX() {
-    toggleTrackEnvelope("Volume (Pre-FX)", 40408);
+    toggleTrackEnvelope("Volume (Pre-FX)", reaper::command::kToggleTrackPreFxVolumeEnvelope);
 }
 
 void togglePanEnvelopes() {
     if (itemsSelected())
-        toggleTakeEnvelope("Pan", 40694);
+        toggleTakeEnvelope("Pan", reaper::command::kToggleTakePanEnvelope);
     else
-        toggleTrackEnvelope("Pan", 40407);
+        toggleTrackEnvelope("Pan", reaper::command::kToggleTrackPanEnvelope);
 }
 
 void togglePanEnvelopesPreFX() {
-    toggleTrackEnvelope("Pan (Pre-FX)", 40409);
+    toggleTrackEnvelope("Pan (Pre-FX)", reaper::command::kToggleTrackPreFxPanEnvelope);
 }
 
 void togglePitchEnvelopes() {
-    toggleTakeEnvelope("Pitch", 41612);
+    toggleTakeEnvelope("Pitch", reaper::command::kToggleTakePitchEnvelope);
 }
 
 void toggleMuteEnvelopes() {
-    toggleTrackEnvelope("Mute", 41871);
+    toggleTrackEnvelope("Mute", reaper::command::kToggleTrackMuteEnvelope);
 }
 
 void toggleLastTouchedFX() {

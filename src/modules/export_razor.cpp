@@ -9,6 +9,7 @@
 #include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,6 @@
 
 namespace modules::export_razor::logic {
 namespace {
-
-constexpr int kCopy = 41383;
-constexpr int kNewTab = 40859;
-constexpr int kPaste = 42398;
-constexpr int kSaveSubproject = 42332;
-constexpr int kRemoveContents = 41384;
-constexpr int kCloseTab = 40860;
 
 constexpr size_t kChunkSize = 262144;
 constexpr size_t kInfoSize = 4096;
@@ -242,9 +236,9 @@ void exportRazorEditsMain(ExportRazorOptions o) {
         }
     }
 
-    reaper::Main_OnCommandEx(kCopy, 0, source);
+    reaper::Main_OnCommandEx(reaper::command::kCopyRazorContents, 0, source);
     const std::vector<ReaProject*> before = tabs();
-    reaper::Main_OnCommandEx(kNewTab, 0, source);
+    reaper::Main_OnCommandEx(reaper::command::kNewProjectTab, 0, source);
     ReaProject* target = madeSince(before);
     if (!target || target == source) return;
 
@@ -291,7 +285,7 @@ void exportRazorEditsMain(ExportRazorOptions o) {
     if (firstTrack >= 0) {
         reaper::SetEditCurPos(o.preserve_relative_position ? span.start : 0.0, true, true);
         if (MediaTrack* t = reaper::GetTrack(target, firstTrack)) reaper::SetOnlyTrackSelected(t);
-        reaper::Main_OnCommandEx(kPaste, 0, target);
+        reaper::Main_OnCommandEx(reaper::command::kPasteAtEditCursor, 0, target);
     }
 
     for (int i = reaper::CountTracks(target) - 1; i >= 0; --i) {
@@ -311,7 +305,7 @@ void exportRazorEditsMain(ExportRazorOptions o) {
     }
 
     if (o.render_as_subproject)
-        reaper::Main_OnCommandEx(kSaveSubproject, 0, target);
+        reaper::Main_OnCommandEx(reaper::command::kSaveAndRenderSubproject, 0, target);
     else
         reaper::Main_SaveProject(target, false);
 
@@ -330,7 +324,7 @@ void exportRazorEditsMain(ExportRazorOptions o) {
         if (named && std::filesystem::is_regular_file(path.data(), ec)) {
             reaper::SetEditCurPos2(source, span.start, false, false);
             if (o.replace_selection) {
-                reaper::Main_OnCommandEx(kRemoveContents, 0, source);
+                reaper::Main_OnCommandEx(reaper::command::kRemoveRazorContents, 0, source);
                 reaper::InsertMedia(path.data(), 0);
             } else {
                 reaper::InsertMedia(path.data(), 1);
@@ -343,7 +337,7 @@ void exportRazorEditsMain(ExportRazorOptions o) {
         reaper::SelectProjectInstance(target);
     } else if (o.close_new_project) {
         reaper::SelectProjectInstance(target);
-        reaper::Main_OnCommandEx(kCloseTab, 0, target);
+        reaper::Main_OnCommandEx(reaper::command::kCloseProjectTab, 0, target);
         reaper::SelectProjectInstance(source);
     } else {
         reaper::SelectProjectInstance(source);

@@ -5,6 +5,7 @@
 #include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -13,18 +14,6 @@
 
 namespace modules::items {
 namespace {
-
-// REAPER's built-in commands these actions run.
-constexpr int kSplitAtTimeSelection = 40061;
-constexpr int kSplitAtEditCursor = 40759;
-constexpr int kHealSplits = 40116;
-constexpr int kResetRate = 40652;
-constexpr int kResetPitch = 40653;
-constexpr int kRemoveStretchMarkers = 41844;
-constexpr int kRemoveFades = 41193;
-constexpr int kStretchMarkerAtCursor = 41842;
-constexpr int kStretchMarkersAtTimeSelection = 41843;
-constexpr int kPaste = 42398;
 
 void run(int command) {
     reaper::Main_OnCommand(command, 0);
@@ -55,46 +44,47 @@ std::optional<double> earliestAreaStart() {
 
 void healAllItems() {
     kit::UndoBlock undo("Heal Items");
-    run(kHealSplits);
+    run(reaper::command::kHealSplits);
 }
 
 void resetItems() {
     kit::UndoBlock undo("Reset Items");
-    for (int c : {kResetRate, kResetPitch, kRemoveStretchMarkers, kRemoveFades})
+    for (int c : {reaper::command::kResetItemRate, reaper::command::kResetItemPitch,
+                  reaper::command::kRemoveStretchMarkers, reaper::command::kRemoveItemFades})
         run(c);
 }
 
 void splitAtEditCursor() {
     kit::UndoBlock undo("Split Items");
     if (hasTimeSelection())
-        run(kSplitAtTimeSelection);
+        run(reaper::command::kSplitAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::splitItemsAtEdges();
     else
-        run(kSplitAtEditCursor);
+        run(reaper::command::kSplitAtEditCursor);
 }
 
 void addStretchMarker() {
     kit::UndoBlock undo("Add Stretch Marker");
     if (hasTimeSelection())
-        run(kStretchMarkersAtTimeSelection);
+        run(reaper::command::kStretchMarkersAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::addStretchMarkers();
     else
-        run(kStretchMarkerAtCursor);
+        run(reaper::command::kStretchMarkerAtCursor);
 }
 
 void pasteAtEditCursor() {
     kit::UndoBlock undo("Paste Items");
     if (!razor_edits::hasRazorEdits()) {
-        run(kPaste);
+        run(reaper::command::kPasteAtEditCursor);
         return;
     }
     const double cursor = reaper::GetCursorPosition();
     // Areas that hold nothing readable give no position: the paste goes to the edit cursor,
     // which still ends where it was.
     reaper::SetEditCurPos(earliestAreaStart().value_or(cursor), false, false);
-    run(kPaste);
+    run(reaper::command::kPasteAtEditCursor);
     reaper::SetEditCurPos(cursor, false, false);
 }
 

@@ -3,6 +3,7 @@
 #include "modules/items.hpp"
 
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <initializer_list>
 
@@ -21,39 +22,43 @@ void hoverEdit(Commands hover, Commands plain, const char* undoName) {
     if (!optionOn("VX_HOVERMODE")) {
         run(plain);
     } else {
-        reaper::Main_OnCommand(41229, 0); // save the selection
+        reaper::Main_OnCommand(reaper::command::kSaveSelectionSet, 0);
         const double cursor = reaper::GetCursorPosition();
         int x = 0;
         int y = 0;
         reaper::GetMousePosition(&x, &y);
         MediaItem* hovered = reaper::GetItemFromPoint(x, y, false, nullptr);
         if (hovered && !reaper::IsMediaItemSelected(hovered))
-            reaper::Main_OnCommand(40528, 0); // select the item under the mouse
+            reaper::Main_OnCommand(reaper::command::kSelectItemUnderMouse, 0);
         if (reaper::GetSelectedMediaItem(nullptr, 0))
-            reaper::Main_OnCommand(40514, 0); // edit cursor to the mouse
+            reaper::Main_OnCommand(reaper::command::kEditCursorToMouseNoSnap, 0);
         if (reaper::GetSelectedMediaItem(nullptr, 0)) run(hover);
         reaper::SetEditCurPos(cursor, true, false);
-        reaper::Main_OnCommand(41239, 0); // restore the selection
+        reaper::Main_OnCommand(reaper::command::kRestoreSelectionSet, 0);
     }
     reaper::Undo_EndBlock(undoName, -1);
 }
 
 } // namespace
 
+using namespace reaper::command;
+
 void fadeIn() {
-    hoverEdit({40509}, {40630, 40509}, "Item Fade");
+    hoverEdit({kFadeInToCursor}, {kCursorToTimeSelectionStart, kFadeInToCursor}, "Item Fade");
 }
 void fadeOut() {
-    hoverEdit({40510}, {40630, 40510}, "Item Fade");
+    hoverEdit({kFadeOutFromCursor}, {kCursorToTimeSelectionStart, kFadeOutFromCursor}, "Item Fade");
 }
 void trimLeft() {
-    hoverEdit({41305, 40511}, {40630, 40511}, "Item Trim");
+    hoverEdit({kTrimLeftEdgeToCursor, kTrimLeftOfCursor},
+              {kCursorToTimeSelectionStart, kTrimLeftOfCursor}, "Item Trim");
 }
 void trimRight() {
-    hoverEdit({41311, 40512}, {40631, 40512}, "Item Trim");
+    hoverEdit({kTrimRightEdgeToCursor, kTrimRightOfCursor},
+              {kCursorToTimeSelectionEnd, kTrimRightOfCursor}, "Item Trim");
 }
 void addSyncPoint() {
-    hoverEdit({40541}, {40541}, "Set Sync Point");
+    hoverEdit({kSnapOffsetToCursor}, {kSnapOffsetToCursor}, "Set Sync Point");
 }
 
 } // namespace modules::items

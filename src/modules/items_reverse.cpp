@@ -7,6 +7,7 @@
 #include "modules/razor_edits.hpp"
 
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -14,12 +15,6 @@
 
 namespace modules::items {
 namespace {
-
-// REAPER's commands; each acts on the current project.
-constexpr int kReverseTakes = 41051; // the takes of the selected items
-constexpr int kUnselectAllItems = 40289;
-constexpr int kSelectInTimeSelection = 40717; // the items in it, on every track
-constexpr int kSplitAtTimeSelection = 40061;
 
 double get(MediaItem* item, const char* parm) {
     return reaper::GetMediaItemInfo_Value(item, parm);
@@ -41,9 +36,9 @@ void mirror(MediaItem* item, double s, double e) {
 }
 
 void inTimeSelection(double s, double e) {
-    reaper::Main_OnCommand(kUnselectAllItems, 0);
-    reaper::Main_OnCommand(kSelectInTimeSelection, 0);
-    reaper::Main_OnCommand(kSplitAtTimeSelection, 0);
+    reaper::Main_OnCommand(reaper::command::kUnselectAllItems, 0);
+    reaper::Main_OnCommand(reaper::command::kSelectItemsInTimeSelection, 0);
+    reaper::Main_OnCommand(reaper::command::kSplitAtTimeSelection, 0);
     const int n = reaper::CountSelectedMediaItems(nullptr);
     for (int i = 0; i < n; ++i) {
         MediaItem* item = reaper::GetSelectedMediaItem(nullptr, i);
@@ -51,7 +46,7 @@ void inTimeSelection(double s, double e) {
         mirror(item, s, e);
         Item::swapFades(item);
     }
-    reaper::Main_OnCommand(kReverseTakes, 0);
+    reaper::Main_OnCommand(reaper::command::kReverseTakes, 0);
 }
 
 // Only the track's own areas choose items: an envelope lane's area chooses none, and the same
@@ -86,7 +81,7 @@ void atRazorEdits() {
             reaper::SetMediaItemSelected(part, true);
         }
     }
-    reaper::Main_OnCommand(kReverseTakes, 0);
+    reaper::Main_OnCommand(reaper::command::kReverseTakes, 0);
 }
 
 void inSelectedItems() {
@@ -142,7 +137,7 @@ void reverseFadesWithItem() {
         if (!item) break;
         Item::swapFades(item);
     }
-    reaper::Main_OnCommand(kReverseTakes, 0);
+    reaper::Main_OnCommand(reaper::command::kReverseTakes, 0);
 }
 
 // The time-selection and razor cases open no undo block: the host commands they run make

@@ -7,6 +7,7 @@
 #include "modules/kit/position.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <optional>
 
@@ -200,30 +201,30 @@ void moveLeftToNextPoint() {
 
 void horizontalScroll() {
     reaper::CSurf_OnScroll(20, 0);
-    reaper::Main_OnCommand(40513, 0); // edit cursor to the mouse
+    reaper::Main_OnCommand(reaper::command::kEditCursorToMouse, 0);
 }
 
 void smartMoveToStart() {
     const Span ts = timeSelection();
     if (ts.exists()) {
-        reaper::Main_OnCommand(40630, 0); // to the time selection's start
+        reaper::Main_OnCommand(reaper::command::kCursorToTimeSelectionStart, 0);
     } else if (razor_edits::hasRazorEdits()) {
         const auto first = firstRazorEdit();
         moveCursor(first ? first->start : ts.start);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        reaper::Main_OnCommand(41173, 0); // to the selected items' start
+        reaper::Main_OnCommand(reaper::command::kCursorToItemsStart, 0);
     }
 }
 
 void smartMoveToEnd() {
     const Span ts = timeSelection();
     if (ts.exists()) {
-        reaper::Main_OnCommand(40631, 0); // to the time selection's end
+        reaper::Main_OnCommand(reaper::command::kCursorToTimeSelectionEnd, 0);
     } else if (razor_edits::hasRazorEdits()) {
         const auto last = lastRazorEdit();
         moveCursor(last ? last->end : ts.end);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        reaper::Main_OnCommand(41174, 0); // to the selected items' end
+        reaper::Main_OnCommand(reaper::command::kCursorToItemsEnd, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "modules/kit/position.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <cfloat>
 #include <climits>
@@ -17,8 +18,6 @@
 namespace modules::navigation {
 namespace {
 
-constexpr int kZoomIn = 1012;
-constexpr int kZoomOut = 1011;
 constexpr int kFullyCollapsed = 2;
 constexpr int kNormal = 0;
 
@@ -92,7 +91,7 @@ std::vector<MediaTrack*> selectedFolders() {
 } // namespace
 
 void smartZoom(bool in) {
-    const int command = in ? kZoomIn : kZoomOut;
+    const int command = in ? reaper::command::kZoomIn : reaper::command::kZoomOut;
     if (reaper::GetPlayState() != 0) {
         reaper::Main_OnCommand(command, 0);
         return;

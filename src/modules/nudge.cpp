@@ -6,6 +6,7 @@
 #include "hook.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,6 @@ constexpr int kSnap = 2;
 constexpr int kGridUnits = 2;
 constexpr int kSelectedItems = 0;
 constexpr int kEditCursor = 6;
-
-// Built-in commands.
-constexpr int kTrimBehindItems = 41117; // only its state is read
-constexpr int kAfterNudge = 41121;
-constexpr int kCursorToItems = 41173;
-constexpr int kCutRazorContents = 40699;
-constexpr int kPaste = 42398;
 
 void nudge(int what, double amount, bool reverse) {
     reaper::ApplyNudge(nullptr, kSnap, what, kGridUnits, amount, reverse, 0);
@@ -84,11 +78,11 @@ std::optional<double> earliestAreaStart() {
 
 void nudgeRazorContents(double from, bool reverse, double amount) {
     putCursor(from);
-    reaper::Main_OnCommand(kCutRazorContents, 0);
+    reaper::Main_OnCommand(reaper::command::kCutRazorContents, 0);
     nudge(kEditCursor, amount, reverse);
     // A step that is not a finite number puts the contents back where they were.
     if (!std::isfinite(reaper::GetCursorPosition())) putCursor(from);
-    reaper::Main_OnCommand(kPaste, 0);
+    reaper::Main_OnCommand(reaper::command::kPasteAtEditCursor, 0);
 }
 
 void nudgeItems(bool reverse, double amount) {
@@ -104,7 +98,7 @@ void nudgeItems(bool reverse, double amount) {
     for (const auto& [item, position] : was)
         if (!std::isfinite(reaper::GetMediaItemInfo_Value(item, "D_POSITION")))
             reaper::SetMediaItemInfo_Value(item, "D_POSITION", position);
-    reaper::Main_OnCommand(kCursorToItems, 0);
+    reaper::Main_OnCommand(reaper::command::kCursorToItemsStart, 0);
 }
 
 void gridHandler(bool reverse, double amount) {
@@ -163,7 +157,8 @@ constexpr Fades kBoth{true, true};
 } // namespace
 
 void gridNudge(bool reverse, double amount) {
-    const int trimBehind = reaper::GetToggleCommandState2(nullptr, kTrimBehindItems);
+    const int trimBehind =
+        reaper::GetToggleCommandState2(nullptr, reaper::command::kTrimBehindItems);
     double s = 0.0;
     double e = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
@@ -177,7 +172,7 @@ void gridNudge(bool reverse, double amount) {
     } else {
         nudgeCursor(amount, reverse);
     }
-    if (trimBehind == 0) reaper::Main_OnCommand(kAfterNudge, 0);
+    if (trimBehind == 0) reaper::Main_OnCommand(reaper::command::kAfterGridNudge, 0);
 }
 
 void gridNudgeLeft() {

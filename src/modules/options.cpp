@@ -7,6 +7,7 @@
 #include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -40,18 +41,20 @@ void deselectAllTracks() {
 } // namespace
 
 void toggleMoveMode() {
-    const int a = reaper::GetToggleCommandState(42307);
-    const int b = reaper::GetToggleCommandState(40569);
+    using namespace reaper::command;
+    const int a = reaper::GetToggleCommandState(kMoveModeToggle);
+    const int b = reaper::GetToggleCommandState(kMoveModeOn);
     if (b != 0) {
-        run(40570);
-        if (a != 0) run(42307);
+        run(kMoveModeOff);
+        if (a != 0) run(kMoveModeToggle);
         return;
     }
-    for (int c : {40569, 40595, 40598, 41852, 41849, 40572})
+    for (int c : {kMoveModeOn, kMoveModeStep2, kMoveModeStep3, kMoveModeStep4, kMoveModeStep5,
+                  kMoveModeStep6})
         run(c);
-    if (a == 0) run(42307);
-    run(40578);
-    run(40581);
+    if (a == 0) run(kMoveModeToggle);
+    run(kMoveModeStep8);
+    run(kMoveModeStep9);
 }
 
 void setVolumeNudgeAmount() {
@@ -69,12 +72,12 @@ void setVolumeNudgeAmount() {
 
 void linkPlayAndEditCursor() {
     reaper::PreventUIRefresh(1);
-    kit::movingTheCursor([] { run(40434); });
+    kit::movingTheCursor([] { run(reaper::command::kEditCursorToPlayCursor); });
     reaper::PreventUIRefresh(-1);
 }
 
 void linkEditAndMouseCursor() {
-    kit::movingTheCursor([] { run(40513); });
+    kit::movingTheCursor([] { run(reaper::command::kEditCursorToMouse); });
 }
 
 void editInsertionFollowsPlayback() {
@@ -123,7 +126,7 @@ void cursorToSelection() {
     double end = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
     if (start != end) {
-        run(40630);
+        run(reaper::command::kCursorToTimeSelectionStart);
     } else if (razor_edits::hasRazorEdits()) {
         razor_edits::Iterator it{};
         it.advanceToNextTrackWithEdits();
@@ -131,7 +134,7 @@ void cursorToSelection() {
         reaper::SetEditCurPos(kit::sanePosition(first ? first->start : start).value_or(0.0), true,
                               true);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        run(41173);
+        run(reaper::command::kCursorToItemsStart);
     }
 }
 
@@ -150,7 +153,7 @@ void timeSelectionToSelection() {
         // Texts that hold no readable area leave the time selection as it is.
         if (any) reaper::GetSet_LoopTimeRange2(nullptr, true, false, &start, &end, true);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        run(40290);
+        run(reaper::command::kTimeSelectionToItems);
     }
 }
 

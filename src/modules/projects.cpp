@@ -3,6 +3,7 @@
 #include "modules/kit/sws.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <cstring>
 #include <string_view>
@@ -86,36 +87,36 @@ void halfSpeedTimer() noexcept {
 }
 
 void smartClearSessionInfo() {
-    run(42372);
-    if (reaper::GetToggleCommandStateEx(0, 41679) != 0) {
-        run(41679);
+    run(reaper::command::kSmartClearFirst);
+    if (reaper::GetToggleCommandStateEx(0, reaper::command::kSmartClearIfOn) != 0) {
+        run(reaper::command::kSmartClearIfOn);
         return;
     }
     double start = 0.0;
     double end = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
     if (start != end) {
-        run(40020);
+        run(reaper::command::kRemoveTimeSelection);
         return;
     }
     if (razor_edits::hasRazorEdits()) {
-        run(42406);
+        run(reaper::command::kClearRazorEdits);
         return;
     }
     if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        run(40289);
+        run(reaper::command::kUnselectAllItems);
         return;
     }
     if (someTrackEnvelopeVisible()) {
         envelopes::hideAll();
         return;
     }
-    run(40279);
+    run(reaper::command::kSmartClearLast);
 }
 
 void closeCurrentProjectLast() {
-    run(41922);
-    run(40004);
+    run(reaper::command::kCloseOtherProjects);
+    run(reaper::command::kQuit);
 }
 
 } // namespace modules::projects

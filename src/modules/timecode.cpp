@@ -2,6 +2,7 @@
 
 #include "modules/kit/position.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <cstring>
 
@@ -9,7 +10,6 @@ namespace modules::timecode {
 namespace {
 
 constexpr int kTimeModeTimecode = 5;
-constexpr int kMoveItemsToEditCursor = 41205;
 
 } // namespace
 
@@ -126,7 +126,7 @@ bool applyKeys(TimecodeEntry& e, const Keys& keys, bool spot) {
         // A host reading that is not finite moves nothing; the window closes all the same.
         if (const auto position = typedPosition(e)) {
             reaper::SetEditCurPos(*position, true, true);
-            if (spot) reaper::Main_OnCommand(kMoveItemsToEditCursor, 0);
+            if (spot) reaper::Main_OnCommand(reaper::command::kMoveItemsToEditCursor, 0);
         }
         open = false;
     }

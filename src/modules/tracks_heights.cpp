@@ -5,6 +5,7 @@
 #include "modules/kit/host_int.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <limits>
 #include <optional>
@@ -12,8 +13,6 @@
 
 namespace modules::tracks {
 namespace {
-
-constexpr int kNextTrackCommand = 40287; // go to the next track, others staying selected
 
 int32_t narrowed(int64_t v) {
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
@@ -134,7 +133,7 @@ void goToNextTrackKeepingSelection() {
         for (MediaTrack* t : selected)
             reaper::SetTrackSelected(t, true);
     }
-    reaper::Main_OnCommand(kNextTrackCommand, 0);
+    reaper::Main_OnCommand(reaper::command::kNextTrackKeepSelection, 0);
 }
 
 } // namespace modules::tracks

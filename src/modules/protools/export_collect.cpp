@@ -10,6 +10,7 @@
 #include "modules/protools/reply.hpp"
 #include "modules/protools/session_text.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,6 @@ constexpr std::string_view kDefaultStart = "01:00:00:00";
 constexpr float kSilentDb = -96.0f;
 constexpr std::size_t kPathBuffer = 4096;
 constexpr std::string_view kStartLabel = "SESSION START TIMECODE:";
-constexpr int kRender = 41824;
 constexpr int kFaderScaling = 1;
 constexpr const char* kTakeVolume = "Volume";
 constexpr const char* kTrackVolume = "Volume";
@@ -168,7 +168,7 @@ std::optional<ItemRender> renderItem(std::pmr::memory_resource& arena, MediaItem
     reaper::GetSetProjectInfo_String(nullptr, "RENDER_FORMAT", format, true);
     char format2[64] = {};
     reaper::GetSetProjectInfo_String(nullptr, "RENDER_FORMAT2", format2, true);
-    reaper::Main_OnCommand(kRender, 0);
+    reaper::Main_OnCommand(reaper::command::kRenderProject, 0);
     reaper::SetMediaTrackInfo_Value(track, "I_SOLO", 0);
 
     render::RenderResult found = render::resultFromFile(path);

@@ -9,6 +9,7 @@
 #include "modules/protools/reply.hpp"
 #include "modules/protools/track_list.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <cstdio>
 #include <new>
@@ -21,7 +22,6 @@ namespace {
 using types::Item;
 using types::Track;
 
-constexpr int kBuildMissingPeaks = 40047;
 constexpr const char* kNoSessionData = "Could not get session data from Pro Tools.";
 
 int hexDigit(char c) {
@@ -279,7 +279,7 @@ void doImport(std::pmr::memory_resource& arena, std::pmr::vector<Track>& tracks,
         n.itemsSkipped = static_cast<int32_t>(skipped.size());
         for (size_t i = 0; i < tracks.size(); ++i)
             buildTrack(before + static_cast<int>(i), tracks[i], changes[i], n);
-        reaper::Main_OnCommand(kBuildMissingPeaks, -1);
+        reaper::Main_OnCommand(reaper::command::kBuildMissingPeaks, -1);
         protools::logFmt<"Imported {} tracks. {} plugins ({} skipped). {} items ({} skipped).">(
             static_cast<int32_t>(tracks.size()), n.pluginsAdded, n.pluginsSkipped, n.itemsAdded,
             n.itemsSkipped);

@@ -13,6 +13,7 @@
 #include "modules/protools/track_list.hpp"
 #include "modules/protools/types.hpp"
 #include "reaper/api.hpp"
+#include "reaper/commands.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -26,7 +27,6 @@ namespace {
 constexpr const char* kTitle = "Render to Pro Tools";
 constexpr const char* kRenderFailed = "Render failed \xE2\x80\x94 no output file found.";
 constexpr std::string_view kNewTrackName = "Rendered Selection";
-constexpr int kRenderProject = 41824;
 // The host's render-setting and probe buffers.
 constexpr std::size_t kPathBuffer = 4096;
 
@@ -141,7 +141,7 @@ void renderWith(protools::Arena& arena, const RenderOptions& options, int count)
     const render::FileBefore alternativeBefore = render::fileBefore(alternative);
     writeTemporarySettings(arena, mono, dir, name);
     protools::logFmt<"Render: Rendering comp to {}">(path);
-    reaper::Main_OnCommand(kRenderProject, 0);
+    reaper::Main_OnCommand(reaper::command::kRenderProject, 0);
 
     render::RenderResult file;
     if (render::writtenSince(path, pathBefore)) file = probe(path);
