@@ -53,4 +53,10 @@ void popTheme(Context* ctx, PushedTheme pushed) noexcept {
     if (pushed.colours > 0 && PopStyleColor) PopStyleColor(ctx, &pushed.colours);
 }
 
+void heading(Context* ctx, const char* text, int colour) {
+    PushStyleColor(ctx, Col_Text, colour);
+    Text(ctx, text);
+    PopStyleColor(ctx, nullptr);
+}
+
 } // namespace imgui

@@ -2,6 +2,7 @@
 // options loaded from and saved to ExtState, and the export started one tick after OK.
 #include "actions.hpp"
 #include "imgui/frame.hpp"
+#include "imgui/theme.hpp"
 #include "modules/export_razor.hpp"
 #include "modules/handlers.hpp"
 #include "modules/kit/option_text.hpp"
@@ -21,16 +22,9 @@ ExportRazorOptions deferred_prefs;
 
 namespace {
 
-constexpr int rgba(unsigned v) {
-    return static_cast<int>(v);
-}
-constexpr int kHeader = rgba(0x7BC0C0FF);
-constexpr int kLabel = rgba(0x8A8A8AFF);
-constexpr int kDisabledCheck = rgba(0x50505080);
-constexpr int kDisabledFrame = rgba(0x2A2A2AFF);
-constexpr int kOk = rgba(0x3D8888FF);
-constexpr int kOkHovered = rgba(0x4DA5A5FF);
-constexpr int kOkActive = rgba(0x2D7070FF);
+constexpr int kHeader = imgui::rgba(0x7BC0C0FF);
+constexpr int kDisabledCheck = imgui::rgba(0x50505080);
+constexpr int kDisabledFrame = imgui::rgba(0x2A2A2AFF);
 constexpr int kMinChannels = 2;
 constexpr int kMaxChannels = 64;
 constexpr size_t kOptionTextSize = 256;
@@ -57,12 +51,6 @@ bool saveTicks(const char* key, const std::uint8_t* const (&fields)[5]) {
 
 int clampChannels(long long v) {
     return static_cast<int>(std::clamp<long long>(v, kMinChannels, kMaxChannels));
-}
-
-void text(imgui::Context* ctx, const char* s, int colour) {
-    imgui::PushStyleColor(ctx, imgui::Col_Text, colour);
-    imgui::Text(ctx, s);
-    imgui::PopStyleColor(ctx, nullptr);
 }
 
 void tooltip(imgui::Context* ctx, const char* tip, bool disabled = false) {
@@ -117,7 +105,7 @@ void body(imgui::Window& w, bool* open) {
     ExportRazorOptions& o = prefs;
 
     imgui::BeginGroup(ctx);
-    text(ctx, "Copy Options", kHeader);
+    imgui::heading(ctx, "Copy Options", kHeader);
     imgui::Spacing(ctx);
     tick(ctx, "Copy Track Info", o.copy_track_info,
          "Copy track names, colors, channels, plugins, and envelopes to new project");
@@ -133,7 +121,7 @@ void body(imgui::Window& w, bool* open) {
 
     gap(ctx);
     imgui::BeginGroup(ctx);
-    text(ctx, "Subproject Options", kHeader);
+    imgui::heading(ctx, "Subproject Options", kHeader);
     imgui::Spacing(ctx);
     if (tick(ctx, "End with New Project Selected", o.end_with_new_project_selected,
              "After export, the new project tab will be selected"))
@@ -155,7 +143,7 @@ void body(imgui::Window& w, bool* open) {
     imgui::Spacing(ctx);
 
     imgui::BeginGroup(ctx);
-    text(ctx, "Video Track Name", kLabel);
+    imgui::heading(ctx, "Video Track Name", imgui::kGrey);
     imgui::PushItemWidth(ctx, 150);
     imgui::InputText(ctx, "##VideoTrackName", o.video_track_name, sizeof o.video_track_name,
                      nullptr, nullptr);
@@ -164,7 +152,7 @@ void body(imgui::Window& w, bool* open) {
     imgui::EndGroup(ctx);
     gap(ctx);
     imgui::BeginGroup(ctx);
-    text(ctx, "Master Channels", kLabel);
+    imgui::heading(ctx, "Master Channels", imgui::kGrey);
     imgui::PushItemWidth(ctx, 100);
     int channels = o.master_channels;
     if (imgui::InputInt(ctx, "##MasterChannels", &channels, nullptr, nullptr, nullptr))
@@ -175,7 +163,7 @@ void body(imgui::Window& w, bool* open) {
 
     imgui::Spacing(ctx);
     imgui::Spacing(ctx);
-    text(ctx, "Metadata Description", kLabel);
+    imgui::heading(ctx, "Metadata Description", imgui::kGrey);
     imgui::PushItemWidth(ctx, -1);
     imgui::InputText(ctx, "##MetadataDescription", o.metadata_description,
                      sizeof o.metadata_description, nullptr, nullptr);
@@ -191,9 +179,9 @@ void body(imgui::Window& w, bool* open) {
     imgui::GetContentRegionAvail(ctx, &availW, &availH);
     imgui::SetCursorPosX(ctx, (availW - 232) * 0.5);
     double bw = 110, bh = 32;
-    imgui::PushStyleColor(ctx, imgui::Col_Button, kOk);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, kOkHovered);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, kOkActive);
+    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
     const bool ok = imgui::Button(ctx, "OK", &bw, &bh);
     int three = 3;
     imgui::PopStyleColor(ctx, &three);

@@ -1,6 +1,7 @@
 // The two timecode windows on the shared tool-window frame: what each supplies to it, and the
 // body both draw.
 #include "imgui/frame.hpp"
+#include "imgui/theme.hpp"
 #include "modules/handlers.hpp"
 #include "modules/timecode.hpp"
 
@@ -9,13 +10,8 @@
 namespace modules::timecode {
 namespace {
 
-// Colours as ReaImGui takes them: the RRGGBBAA bits in a signed int.
-constexpr int rgba(unsigned v) {
-    return static_cast<int>(v);
-}
-constexpr int kClear = rgba(0x00000000);
-constexpr int kFrameBg = rgba(0x383838FF);
-constexpr int kAccent = rgba(0x5BA3A3FF);
+constexpr int kClear = imgui::rgba(0x00000000);
+constexpr int kFrameBg = imgui::rgba(0x383838FF);
 constexpr double kSmallFontSize = 16.0;
 
 void goToBody(imgui::Window& w, bool* open) {
@@ -97,8 +93,8 @@ void drawTCField(imgui::Context* ctx, TimecodeEntry& e, const char* label, const
                  int index) {
     imgui::PushID(ctx, label);
     if (e.field == index) {
-        imgui::PushStyleColor(ctx, imgui::Col_Button, kAccent);
-        imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, kAccent);
+        imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kAccent);
+        imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kAccent);
         if (imgui::SmallButton(ctx, field_text)) clickField(e, index);
         int two = 2;
         imgui::PopStyleColor(ctx, &two);
@@ -115,7 +111,7 @@ void drawTimecodeFrame(imgui::Context* ctx, imgui::Font* font, TimecodeEntry& e,
     imgui::PushStyleColor(ctx, imgui::Col_Button, kClear);
     imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, kClear);
     imgui::PushStyleColor(ctx, imgui::Col_FrameBg, kFrameBg);
-    imgui::PushStyleColor(ctx, imgui::Col_Border, e.field == 0 ? kAccent : kClear);
+    imgui::PushStyleColor(ctx, imgui::Col_Border, e.field == 0 ? imgui::kAccent : kClear);
     // ReaImGui wants EndChild whatever BeginChild returned.
     imgui::BeginChild(ctx, "##timecode_frame", nullptr, nullptr, nullptr, nullptr);
 

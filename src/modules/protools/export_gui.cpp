@@ -2,6 +2,7 @@
 // options, on the shared tool-window frame. The chosen export runs once the window has closed.
 #include "modules/protools/export_gui.hpp"
 #include "imgui/frame.hpp"
+#include "imgui/theme.hpp"
 #include "modules/handlers.hpp"
 #include "modules/kit/option_text.hpp"
 #include "modules/kit/text.hpp"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr const char* kTitle = "Export to Pro Tools";
 constexpr const char* kSection = "PTExport";
-
-constexpr int rgba(unsigned v) {
-    return static_cast<int>(v);
-}
-constexpr int kHeading = rgba(0x5BA3A3FF);
-constexpr int kGrey = rgba(0x8A8A8AFF);
-
-void heading(imgui::Context* ctx, const char* text, int colour) {
-    imgui::PushStyleColor(ctx, imgui::Col_Text, colour);
-    imgui::Text(ctx, text);
-    imgui::PopStyleColor(ctx, nullptr);
-}
 
 void loadPrefs() {
     prefs = ExportPrefs{};
@@ -80,7 +69,7 @@ bool hoveredEvenDisabled(imgui::Context* ctx) {
 
 void body(imgui::Window& w, bool* open) {
     imgui::Context* ctx = w.ctx;
-    heading(ctx, "Export Mode", kHeading);
+    imgui::heading(ctx, "Export Mode", imgui::kHeading);
     imgui::Spacing(ctx);
     int mode = prefs.mode != 0 ? 1 : 0;
     if (imgui::RadioButtonEx(ctx, "Recreate Selected Items", &mode, 0)) prefs.mode = 0;
@@ -102,7 +91,7 @@ void body(imgui::Window& w, bool* open) {
     imgui::Spacing(ctx);
     imgui::Separator(ctx);
     imgui::Spacing(ctx);
-    heading(ctx, "Track Placement", kHeading);
+    imgui::heading(ctx, "Track Placement", imgui::kHeading);
     imgui::Spacing(ctx);
     static const struct {
         const char* label;
@@ -119,9 +108,9 @@ void body(imgui::Window& w, bool* open) {
     imgui::Separator(ctx);
     imgui::Spacing(ctx);
     if (prefs.mode == 1)
-        heading(ctx, "Include (Recreate mode only)", kGrey);
+        imgui::heading(ctx, "Include (Recreate mode only)", imgui::kGrey);
     else
-        heading(ctx, "Include", kHeading);
+        imgui::heading(ctx, "Include", imgui::kHeading);
     imgui::Spacing(ctx);
 
     checkbox(ctx, "Volume Automation", &prefs.volume_automation,
@@ -139,9 +128,9 @@ void body(imgui::Window& w, bool* open) {
     double aw = 0, ah = 0;
     imgui::GetContentRegionAvail(ctx, &aw, &ah);
     imgui::SetCursorPosX(ctx, (aw - 232) * 0.5);
-    imgui::PushStyleColor(ctx, imgui::Col_Button, rgba(0x3D8888FF));
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, rgba(0x4DA5A5FF));
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, rgba(0x2D7070FF));
+    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
     double bw = 110, bh = 32;
     bool ok = imgui::Button(ctx, "OK", &bw, &bh);
     int three = 3;

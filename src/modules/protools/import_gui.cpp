@@ -2,6 +2,7 @@
 // options, on the shared tool-window frame. Its OK runs the import the two plain actions run.
 #include "modules/protools/import_gui.hpp"
 #include "imgui/frame.hpp"
+#include "imgui/theme.hpp"
 #include "modules/handlers.hpp"
 #include "modules/kit/option_text.hpp"
 #include "modules/kit/text.hpp"
@@ -31,18 +32,6 @@ constexpr const char* kKey = "Options";
 
 // The mode the start action asked for, taken over by the preparation.
 bool g_requested_update = false;
-
-constexpr int rgba(unsigned v) {
-    return static_cast<int>(v);
-}
-constexpr int kHeading = rgba(0x5BA3A3FF);
-constexpr int kGrey = rgba(0x8A8A8AFF);
-
-void heading(imgui::Context* ctx, const char* text, int colour) {
-    imgui::PushStyleColor(ctx, imgui::Col_Text, colour);
-    imgui::Text(ctx, text);
-    imgui::PopStyleColor(ctx, nullptr);
-}
 
 void resetOptions() {
     prefs.audio_files = prefs.plugins = prefs.track_color = true;
@@ -148,7 +137,7 @@ void clickRow(Rows& rows, int32_t i, bool ticked) {
 }
 
 void trackColumn(imgui::Context* ctx, double column) {
-    heading(ctx, "Available Tracks", kHeading);
+    imgui::heading(ctx, "Available Tracks", imgui::kHeading);
     imgui::Spacing(ctx);
     Rows empty;
     Rows& rows = prefs.rows ? *prefs.rows : empty;
@@ -159,9 +148,9 @@ void trackColumn(imgui::Context* ctx, double column) {
         for (auto& r : rows)
             r.ticked = all;
     imgui::Spacing(ctx);
-    imgui::PushStyleColor(ctx, imgui::Col_Header, rgba(0x383838FF));
-    imgui::PushStyleColor(ctx, imgui::Col_HeaderHovered, rgba(0x6A6A6AFF));
-    imgui::PushStyleColor(ctx, imgui::Col_HeaderActive, rgba(0x3D8888FF));
+    imgui::PushStyleColor(ctx, imgui::Col_Header, imgui::rgba(0x383838FF));
+    imgui::PushStyleColor(ctx, imgui::Col_HeaderHovered, imgui::rgba(0x6A6A6AFF));
+    imgui::PushStyleColor(ctx, imgui::Col_HeaderActive, imgui::kOkButton);
     double w = column, h = 250.0;
     int border = 1;
     if (imgui::BeginChild(ctx, "TrackList", &w, &h, &border, nullptr)) {
@@ -189,18 +178,18 @@ void body(imgui::Window& w, bool* open) {
 
     imgui::BeginGroup(ctx);
     imgui::PushItemWidth(ctx, column);
-    heading(ctx, "Import Options", kHeading);
+    imgui::heading(ctx, "Import Options", imgui::kHeading);
     imgui::Spacing(ctx);
     imgui::Checkbox(ctx, "Audio Files", &prefs.audio_files);
     imgui::Checkbox(ctx, "Plugins", &prefs.plugins);
     imgui::Checkbox(ctx, "Track Color", &prefs.track_color);
     imgui::Spacing(ctx);
-    heading(ctx, "Session Settings", kHeading);
+    imgui::heading(ctx, "Session Settings", imgui::kHeading);
     imgui::Checkbox(ctx, "Match Session Info", &prefs.match_session_info);
     if (imgui::IsItemHovered(ctx, nullptr))
         imgui::SetTooltip(ctx, "Match timeline position and framerate to Pro Tools session");
     imgui::Spacing(ctx);
-    heading(ctx, "Automation (not yet)", kGrey);
+    imgui::heading(ctx, "Automation (not yet)", imgui::kGrey);
     imgui::BeginDisabled(ctx, nullptr);
     imgui::Checkbox(ctx, "Volume Automation", &prefs.volume_automation);
     imgui::Checkbox(ctx, "Pan Automation", &prefs.pan_automation);
@@ -224,9 +213,9 @@ void body(imgui::Window& w, bool* open) {
     imgui::Spacing(ctx);
     imgui::GetContentRegionAvail(ctx, &width, &height);
     imgui::SetCursorPosX(ctx, (width - 232) * 0.5);
-    imgui::PushStyleColor(ctx, imgui::Col_Button, rgba(0x3D8888FF));
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, rgba(0x4DA5A5FF));
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, rgba(0x2D7070FF));
+    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
+    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
     double bw = 110, bh = 32;
     const bool ok = imgui::Button(ctx, "OK", &bw, &bh);
     int three = 3;
