@@ -2,6 +2,7 @@
 #include "modules/envelopes_punch.hpp"
 
 #include "modules/envelopes.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
@@ -199,23 +200,8 @@ void applyEnvelopesForTrack(MediaTrack* track, double start, double end, bool vi
     applyForTrack(track, start, end, visibleOnly, glide, chunk);
 }
 
-namespace {
-// Closes the action's undo block on every way out, an exception included.
-struct UndoBlock {
-    const char* name;
-    explicit UndoBlock(const char* n) : name(n) {
-        reaper::Undo_BeginBlock();
-    }
-    ~UndoBlock() {
-        reaper::Undo_EndBlock(name, -1);
-    }
-    UndoBlock(const UndoBlock&) = delete;
-    UndoBlock& operator=(const UndoBlock&) = delete;
-};
-} // namespace
-
 void punchOrGlide(bool glide, Reach reach) {
-    const UndoBlock undo(undoName(glide, reach));
+    const kit::UndoBlock undo(undoName(glide, reach));
     std::vector<char> chunk;
     if (reach == Reach::RazorLanes) {
         overRazorLanes(glide);
