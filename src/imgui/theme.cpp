@@ -59,4 +59,21 @@ void heading(Context* ctx, const char* text, int colour) {
     PopStyleColor(ctx, nullptr);
 }
 
+OkCancel okCancelButtons(Context* ctx) {
+    double width = 0, height = 0;
+    GetContentRegionAvail(ctx, &width, &height);
+    SetCursorPosX(ctx, (width - 232) * 0.5); // two buttons of 110 and the gap between them
+    double bw = 110, bh = 32;
+    PushStyleColor(ctx, Col_Button, kOkButton);
+    PushStyleColor(ctx, Col_ButtonHovered, kOkButtonHovered);
+    PushStyleColor(ctx, Col_ButtonActive, kOkButtonActive);
+    OkCancel clicked;
+    clicked.ok = Button(ctx, "OK", &bw, &bh);
+    int three = 3;
+    PopStyleColor(ctx, &three);
+    SameLine(ctx, nullptr, nullptr);
+    clicked.cancel = Button(ctx, "Cancel", &bw, &bh);
+    return clicked;
+}
+
 } // namespace imgui

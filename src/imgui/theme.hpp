@@ -27,4 +27,12 @@ inline constexpr int kOkButtonActive = rgba(0x2D7070FF);
 // One line of text in the given colour.
 void heading(Context* ctx, const char* text, int colour);
 
+// The OK and Cancel buttons a tool window ends with, centred in the row: which was clicked.
+// Each window decides itself what Enter and Escape mean.
+struct OkCancel {
+    bool ok = false;
+    bool cancel = false;
+};
+OkCancel okCancelButtons(Context* ctx);
+
 } // namespace imgui

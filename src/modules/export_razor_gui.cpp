@@ -175,18 +175,7 @@ void body(imgui::Window& w, bool* open) {
     imgui::Separator(ctx);
     imgui::Spacing(ctx);
     imgui::Spacing(ctx);
-    double availW = 0, availH = 0;
-    imgui::GetContentRegionAvail(ctx, &availW, &availH);
-    imgui::SetCursorPosX(ctx, (availW - 232) * 0.5);
-    double bw = 110, bh = 32;
-    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
-    const bool ok = imgui::Button(ctx, "OK", &bw, &bh);
-    int three = 3;
-    imgui::PopStyleColor(ctx, &three);
-    imgui::SameLine(ctx, nullptr, nullptr);
-    const bool cancel = imgui::Button(ctx, "Cancel", &bw, &bh);
+    const auto [ok, cancel] = imgui::okCancelButtons(ctx);
 
     if (cancel || imgui::IsKeyPressed(ctx, imgui::Key_Escape, nullptr)) {
         *open = false;

@@ -125,18 +125,7 @@ void body(imgui::Window& w, bool* open) {
     imgui::Spacing(ctx);
     imgui::Separator(ctx);
     imgui::Spacing(ctx);
-    double aw = 0, ah = 0;
-    imgui::GetContentRegionAvail(ctx, &aw, &ah);
-    imgui::SetCursorPosX(ctx, (aw - 232) * 0.5);
-    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
-    double bw = 110, bh = 32;
-    bool ok = imgui::Button(ctx, "OK", &bw, &bh);
-    int three = 3;
-    imgui::PopStyleColor(ctx, &three);
-    imgui::SameLine(ctx, nullptr, nullptr);
-    bool cancel = imgui::Button(ctx, "Cancel", &bw, &bh);
+    auto [ok, cancel] = imgui::okCancelButtons(ctx);
     ok = imgui::IsKeyPressed(ctx, imgui::Key_Enter, nullptr) || ok;
     cancel = imgui::IsKeyPressed(ctx, imgui::Key_Escape, nullptr) || cancel;
     if (ok) {

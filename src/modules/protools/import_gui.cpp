@@ -211,17 +211,8 @@ void body(imgui::Window& w, bool* open) {
     imgui::Spacing(ctx);
     imgui::Separator(ctx);
     imgui::Spacing(ctx);
-    imgui::GetContentRegionAvail(ctx, &width, &height);
-    imgui::SetCursorPosX(ctx, (width - 232) * 0.5);
-    imgui::PushStyleColor(ctx, imgui::Col_Button, imgui::kOkButton);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonHovered, imgui::kOkButtonHovered);
-    imgui::PushStyleColor(ctx, imgui::Col_ButtonActive, imgui::kOkButtonActive);
-    double bw = 110, bh = 32;
-    const bool ok = imgui::Button(ctx, "OK", &bw, &bh);
-    int three = 3;
-    imgui::PopStyleColor(ctx, &three);
-    imgui::SameLine(ctx, nullptr, nullptr);
-    if (imgui::Button(ctx, "Cancel", &bw, &bh)) *open = false;
+    const auto [ok, cancel] = imgui::okCancelButtons(ctx);
+    if (cancel) *open = false;
     if (imgui::IsKeyPressed(ctx, imgui::Key_Escape, nullptr)) *open = false;
     if (ok || imgui::IsKeyPressed(ctx, imgui::Key_Enter, nullptr)) {
         do_import = true;
