@@ -29,16 +29,7 @@ std::string db(double gain) {
 
 // The razor areas of a text as start/end pairs (the first two numbers of each five tokens).
 std::vector<std::pair<double, double>> areas(const std::string& text) {
-    std::vector<std::string> tok;
-    std::string cur;
-    for (char c : text + " ") {
-        if (c == ' ' || c == ',') {
-            if (!cur.empty()) tok.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
+    const auto tok = razorFields(text);
     std::vector<std::pair<double, double>> out;
     for (size_t i = 0; i + 1 < tok.size(); i += 5) {
         char* e1 = nullptr;

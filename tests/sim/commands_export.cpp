@@ -42,16 +42,7 @@ struct Area {
 
 // The track-level areas of a track's text: five fields each (start end "guid" top bottom).
 std::vector<Area> trackAreas(const Track& t) {
-    std::vector<std::string> tok;
-    std::string cur;
-    for (char c : *t.razor + " ") {
-        if (c == ' ' || c == ',') {
-            if (!cur.empty()) tok.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
+    const auto tok = razorFields(*t.razor);
     std::vector<Area> out;
     for (size_t i = 0; i + 2 < tok.size(); i += 5) {
         char* e1 = nullptr;

@@ -111,16 +111,7 @@ bool SetMediaTrackInfo_Value(MediaTrack* tr, const char* parmname, double newval
 
 // "P_RAZOREDITS" is derived from the extended text: start, end and guid of each area.
 std::string razorShort(const std::string& ext) {
-    std::vector<std::string> tokens;
-    std::string cur;
-    for (char c : ext + " ") {
-        if (c == ' ' || c == ',') {
-            if (!cur.empty()) tokens.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
+    const auto tokens = razorFields(ext);
     std::string out;
     for (size_t i = 0; i + 2 < tokens.size(); i += 5)
         out += (out.empty() ? "" : " ") + tokens[i] + " " + tokens[i + 1] + " " + tokens[i + 2];

@@ -190,6 +190,20 @@ std::string plainDecimal(double v) {
 
 } // namespace
 
+std::vector<std::string> razorFields(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text + " ") {
+        if (c == ' ' || c == ',') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return out;
+}
+
 std::string razorAsReaperWrites(const std::string& text) {
     std::string out;
     for (size_t from = 0; from <= text.size();) {

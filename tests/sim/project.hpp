@@ -329,6 +329,9 @@ struct Model {
 // dropped. Each area comes out as `start end "GUID" top bottom`, numbers as plain decimals
 // with 14 digits after the point, areas joined by commas.
 std::string razorAsReaperWrites(const std::string& text);
+// The fields of a razor-edit text in order, commas and blanks alike taken as separators, so
+// each area gives five in a row (start end "GUID" top bottom) when it is written in full.
+std::vector<std::string> razorFields(const std::string& text);
 
 // The value REAPER keeps when a parameter is written through its double form: it stores each
 // in the type its name's prefix gives. "B_" a bool (0 or 1), "C_" a signed char and "I_" an
