@@ -152,8 +152,7 @@ void renderSubproject(Host& h, Project& p) {
         from = start->position;
         to = end->position;
     } else {
-        for (Item* it : p.allItems())
-            to = std::max(to, it->end());
+        to = p.length();
     }
     audio::Silence spec;
     const double rate = p.sampleRate;

@@ -28,13 +28,9 @@ bool boundsLength(Project& p, int bounds, double* seconds) {
     case 0:
         *seconds = number(p, "RENDER_ENDPOS") - number(p, "RENDER_STARTPOS");
         return true;
-    case 1: {
-        double end = 0.0;
-        for (Item* it : p.allItems())
-            end = std::max(end, it->end());
-        *seconds = end;
+    case 1:
+        *seconds = p.length();
         return true;
-    }
     case 2:
         *seconds = p.timeSelection.end - p.timeSelection.start;
         return true;

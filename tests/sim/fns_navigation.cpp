@@ -10,18 +10,12 @@
 #include "handles.hpp"
 #include "project.hpp"
 
-#include <algorithm>
-
 namespace sim {
 namespace {
 
 double GetProjectLength(ReaProject* p) {
     SIM_ENTER(pr, proj, p, 0.0);
-    double end = 0.0;
-    for (const auto& t : pr->tracks)
-        for (const auto& it : t->items)
-            end = std::max(end, it->end());
-    return end;
+    return pr->length();
 }
 
 void CSurf_OnScroll(int xdir, int ydir) {

@@ -97,6 +97,14 @@ std::vector<Item*> Project::allItems() const {
     return out;
 }
 
+double Project::length() const {
+    double end = 0.0;
+    for (const auto& t : tracks)
+        for (const auto& it : t->items)
+            end = std::max(end, it->end());
+    return end;
+}
+
 std::vector<Item*> Project::selectedItems() const {
     std::vector<Item*> out;
     for (const auto& t : tracks)

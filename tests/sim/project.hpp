@@ -208,7 +208,8 @@ struct Project {
     std::vector<Item*> allItems() const;      // track order, then each track's list
     std::vector<Item*> selectedItems() const; // the same order
     std::vector<Track*> selectedTracks() const;
-    void changed(); // one change: count up, dirty
+    double length() const; // GetProjectLength: the end of the last item, 0 without items
+    void changed();        // one change: count up, dirty
     // The edit cursor as a host write moves it (counted in CountMode::EveryChange).
     void moveCursor(double time);
     void store(double& field, double v); // a host write: a change when the value differs
