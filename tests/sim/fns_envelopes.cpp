@@ -12,15 +12,17 @@
 namespace sim {
 namespace {
 
-// An envelope handle: live, and its owner too (a deleted track, item or take takes its
-// envelopes with it).
+// A deleted track, item or take takes its envelopes with it (an item's deletion takes its
+// takes' handles too).
+bool ownerLive(const Envelope& e) {
+    return e.track ? M().isLive(e.track, Kind::Track) : M().isLive(e.take, Kind::Take);
+}
+
+// An envelope handle: live, and its owner too.
 Envelope* envl(TrackEnvelope* e, const char* fn) {
     Envelope* env = checked<Envelope>(e, Kind::Envelope, "envelope", fn);
     if (!env) return nullptr;
-    const bool ownerLive =
-        env->track ? M().isLive(env->track, Kind::Track)
-                   : M().isLive(env->take, Kind::Take) && M().isLive(env->take->item, Kind::Item);
-    if (ownerLive) return env;
+    if (ownerLive(*env)) return env;
     H().fail(std::string(fn) + ": an envelope of a deleted track, item or take");
     return nullptr;
 }
@@ -397,9 +399,7 @@ TrackEnvelope* GetSelectedEnvelope(ReaProject* p) {
     SIM_ENTER(pr, proj, p, nullptr);
     Envelope* e = W().selected;
     if (!e || !M().isLive(e, Kind::Envelope) || e->project() != pr) return nullptr;
-    const bool ownerLive =
-        e->track ? M().isLive(e->track, Kind::Track) : M().isLive(e->take, Kind::Take);
-    return ownerLive ? e->handle() : nullptr;
+    return ownerLive(*e) ? e->handle() : nullptr;
 }
 
 // Mode 0 tracks, 1 items, 2 envelopes; mode 2 with an envelope selects it.
