@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace sim {

@@ -6,7 +6,6 @@
 #include "render.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace sim {

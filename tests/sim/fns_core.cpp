@@ -2,7 +2,6 @@
 #include "fns.hpp"
 #include "imgui/standin.hpp"
 
-#include <cstring>
 #include <string_view>
 
 namespace sim {

@@ -302,7 +302,6 @@ struct Model {
     std::unordered_map<const void*, Kind> live;
     std::vector<std::unique_ptr<Track>> deadTracks;
     std::vector<std::unique_ptr<Item>> deadItems;
-    std::vector<std::unique_ptr<Take>> deadTakes;
 
     explicit Model(Host* h);
     Project& addProject(); // a new tab, not made current

@@ -19,7 +19,6 @@
 // - RecursiveCreateDirectory makes real folders, but only under RenderWorld::writableRoots
 //   (the system's temporary folder by default); any other path is refused and recorded.
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
