@@ -18,6 +18,11 @@ const std::vector<Section>& sections();
 void printActions(const sim::Host& host);
 // Writes a picture of each tool window into dir (screenshots.cpp); 0 when all were written.
 int screenshots(sim::Host& host, const std::string& dir);
+// The arrangement under a "-- what" heading (demo_editing.cpp).
+void show(sim::Host& host, const char* what);
+// What the plug-in printed to the console and put in message boxes, then both cleared
+// (demo_protools.cpp).
+void printConsole(sim::Host& host);
 
 void extensionsMenu(sim::Host& host);
 void editing(sim::Host& host);

@@ -9,13 +9,10 @@
 #include <cstdio>
 
 namespace demo {
-namespace {
 
 void show(sim::Host& host, const char* what) {
     std::printf("-- %s\n%s", what, sim::arrangement(host).c_str());
 }
-
-} // namespace
 
 void editing(sim::Host& host) {
     sim::Project& p = host.project();

@@ -18,7 +18,6 @@
 #include "arrangement.hpp"
 
 namespace demo {
-namespace {
 
 void printConsole(sim::Host& host) {
     std::fputs(host.console.c_str(), stdout);
@@ -27,8 +26,6 @@ void printConsole(sim::Host& host) {
         std::printf("[box \"%s\"] %s\n", box.title.c_str(), box.text.c_str());
     host.messageBoxes.clear();
 }
-
-} // namespace
 
 void protoolsBridge(sim::Host& host) {
     auto fake = fakept::startDemoService(std::chrono::seconds(30));

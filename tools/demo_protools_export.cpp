@@ -64,11 +64,7 @@ void protoolsExport(sim::Host& host) {
                 "and a volume envelope), Music (one stereo item); all selected\n%s",
                 sim::arrangement(host).c_str());
     host.runAction("VX_EXPORTTOPROTOLS");
-    std::fputs(host.console.c_str(), stdout);
-    host.console.clear();
-    for (const auto& box : host.messageBoxes)
-        std::printf("[box \"%s\"] %s\n", box.title.c_str(), box.text.c_str());
-    host.messageBoxes.clear();
+    printConsole(host);
 
     std::printf("\nPro Tools session after the export:\n");
     fake->withModel([&](fakept::Model& m) { std::fputs(fakept::listSession(m).c_str(), stdout); });

@@ -41,11 +41,7 @@ void protoolsRenderExport(sim::Host& host) {
     std::printf("REAPER: two mono items on \"Vox\" at 2 s and 5 s selected\n");
     host.console.clear();
     host.runAction("VX_RENDERTOPROTOOLS");
-    std::fputs(host.console.c_str(), stdout);
-    host.console.clear();
-    for (const auto& box : host.messageBoxes)
-        std::printf("[box \"%s\"] %s\n", box.title.c_str(), box.text.c_str());
-    host.messageBoxes.clear();
+    printConsole(host);
     for (const auto& run : host.model->renders.runs)
         std::printf("REAPER rendered %s: %d ch, %d Hz, %d-bit, %.3f s (the tail included)\n",
                     std::filesystem::path(run.path).filename().c_str(), run.channels,

@@ -2,17 +2,12 @@
 // passage inside each area reversed in place (items mirrored, fades swapped, takes reversed).
 #include "demo.hpp"
 
-#include "arrangement.hpp"
 #include "project.hpp"
 
 #include <cstdio>
 
 namespace demo {
 namespace {
-
-void show(sim::Host& host, const char* what) {
-    std::printf("-- %s\n%s", what, sim::arrangement(host).c_str());
-}
 
 sim::Item& add(sim::Track& t, double pos, double len, const char* name, double in, double out) {
     sim::Item& it = t.addItem(pos, len, name);

@@ -2,19 +2,11 @@
 // removed again over a razor area on one track.
 #include "demo.hpp"
 
-#include "arrangement.hpp"
 #include "project.hpp"
 
 #include <cstdio>
 
 namespace demo {
-namespace {
-
-void show(sim::Host& host, const char* what) {
-    std::printf("-- %s\n%s", what, sim::arrangement(host).c_str());
-}
-
-} // namespace
 
 void tracks(sim::Host& host) {
     sim::Project& p = host.project();
