@@ -157,12 +157,6 @@ std::string v10(double v) {
     return num(v, 10);
 }
 
-std::string quoted(const std::string& s) {
-    if (s.find('"') == std::string::npos) return '"' + s + '"';
-    if (s.find('\'') == std::string::npos) return '\'' + s + '\'';
-    return '`' + s + '`';
-}
-
 std::vector<std::string> tokens(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -369,32 +363,23 @@ std::string itemChunkWith(const Item& item,
     out += "MUTE " + t15(item.mute) + " 0\n";
     out += std::string("SEL ") + (item.selected ? "1" : "0") + "\n";
     out += "IGUID " + m.envelopes.guidOf(&item) + "\n";
-    if (!item.label.empty()) out += "NOTES " + quoted(item.label) + "\n";
+    if (!item.label.empty()) out += "NOTES " + chunkQuoted(item.label) + "\n";
     out += "VOLPAN " + t15(item.vol) + " 0 1 -1\n";
     for (size_t k = 0; k < item.takes.size(); ++k) {
         const Take& t = *item.takes[k];
         if (k > 0) out += static_cast<int>(k) == item.activeTake ? "TAKE SEL\n" : "TAKE\n";
-        out += "NAME " + quoted(t.name) + "\n";
+        out += "NAME " + chunkQuoted(t.name) + "\n";
         out += "SOFFS " + t15(t.startOffs) + "\n";
         out += "PLAYRATE " + t15(t.playRate) + " 1 " + t15(t.pitch) + " -1 0 0.0025\n";
         out += "CHANMODE " + t15(t.chanMode) + "\n";
         out += "GUID " + m.envelopes.guidOf(&t) + "\n";
         if (t.source)
-            out += "<SOURCE WAVE\nFILE " + quoted(t.source->file) + "\n>\n";
+            out += "<SOURCE WAVE\nFILE " + chunkQuoted(t.source->file) + "\n>\n";
         else
             out += "<SOURCE EMPTY\n>\n";
         for (const auto& e : t.envelopes.list)
             if (e->fx < 0) out += block(*e);
-        if (!t.fx.empty()) {
-            out += "<TAKEFX\nSHOW 0\nLASTSEL 0\nDOCKED 0\n";
-            for (size_t f = 0; f < t.fx.size(); ++f) {
-                out += "BYPASS 0 0 0\n<FX " + quoted(t.fx[f]) + "\n>\n";
-                for (const auto& e : t.envelopes.list)
-                    if (e->fx == static_cast<int>(f)) out += block(*e);
-                out += "WAK 0 0\n";
-            }
-            out += ">\n";
-        }
+        out += fxChainBlock("TAKEFX", t.fx, t.envelopes, block);
     }
     out += ">\n";
     return out;
@@ -627,6 +612,26 @@ double scaleFromEnvelope(int mode, double value) {
 }
 
 // ---- chunks
+
+std::string chunkQuoted(const std::string& s) {
+    if (s.find('"') == std::string::npos) return '"' + s + '"';
+    if (s.find('\'') == std::string::npos) return '\'' + s + '\'';
+    return '`' + s + '`';
+}
+
+std::string fxChainBlock(const char* tag, const std::vector<std::string>& fx,
+                         const EnvelopeSet& envelopes,
+                         const std::function<std::string(const Envelope&)>& block) {
+    if (fx.empty()) return {};
+    std::string out = "<" + std::string(tag) + "\nSHOW 0\nLASTSEL 0\nDOCKED 0\n";
+    for (size_t f = 0; f < fx.size(); ++f) {
+        out += "BYPASS 0 0 0\n<FX " + chunkQuoted(fx[f]) + "\n>\n";
+        for (const auto& e : envelopes.list)
+            if (e->fx == static_cast<int>(f)) out += block(*e);
+        out += "WAK 0 0\n";
+    }
+    return out + ">\n";
+}
 
 std::string itemChunk(const Item& item) {
     return itemChunkWith(item, [](const Envelope& e) { return e.chunk(); });

@@ -76,6 +76,7 @@
 #pragma once
 #include "reaper/types.hpp"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -212,6 +213,14 @@ double evaluatePoints(const std::vector<EnvPoint>& points, double time, double f
 
 // Item chunks (GetItemStateChunk / SetItemStateChunk).
 std::string itemChunk(const Item& item);
+// Chunk text pieces shared with the track chunk (track_chunk.cpp). A text quoted as REAPER
+// quotes it: with the first of " ' ` that it does not hold.
+std::string chunkQuoted(const std::string& s);
+// An FX chain block (tag "FXCHAIN" of a track, "TAKEFX" of a take): each plug-in followed by
+// the blocks `block` gives for its parameter envelopes; empty without plug-ins.
+std::string fxChainBlock(const char* tag, const std::vector<std::string>& fx,
+                         const EnvelopeSet& envelopes,
+                         const std::function<std::string(const Envelope&)>& block);
 // Applies an item chunk as described above; false (and a failure) when it cannot.
 bool applyItemChunk(Item& item, const std::string& text);
 // Applies an envelope chunk; false (and a failure naming `fn`) when it cannot be read.

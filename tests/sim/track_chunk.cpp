@@ -22,12 +22,6 @@ std::string num(double v) {
     return buf;
 }
 
-std::string quoted(const std::string& s) {
-    if (s.find('"') == std::string::npos) return '"' + s + '"';
-    if (s.find('\'') == std::string::npos) return '\'' + s + '\'';
-    return '`' + s + '`';
-}
-
 // The quoted text after a key ("NAME "), or nothing when it is not one quoted text.
 std::optional<std::string> unquoted(const std::string& rest) {
     if (rest.size() < 2) return std::nullopt;
@@ -107,7 +101,7 @@ struct Parsed {
 std::string trackChunk(const Track& t) {
     Model& m = *t.project->host->model;
     std::string out = "<TRACK\n";
-    out += "NAME " + quoted(t.name) + "\n";
+    out += "NAME " + chunkQuoted(t.name) + "\n";
     out += "PEAKCOL " + num(t.customColor) + "\n";
     out += "MUTESOLO " + num(t.mute) + " " + num(t.solo) + " 0\n";
     out += "NCHAN " + num(t.nchan) + "\n";
@@ -118,16 +112,7 @@ std::string trackChunk(const Track& t) {
     out += "TRACKID " + m.envelopes.guidOf(&t) + "\n";
     for (const auto& e : t.envelopes.list)
         if (e->fx < 0) out += e->chunk();
-    if (!t.fx.empty()) {
-        out += "<FXCHAIN\nSHOW 0\nLASTSEL 0\nDOCKED 0\n";
-        for (size_t f = 0; f < t.fx.size(); ++f) {
-            out += "BYPASS 0 0 0\n<FX " + quoted(t.fx[f]) + "\n>\n";
-            for (const auto& e : t.envelopes.list)
-                if (e->fx == static_cast<int>(f)) out += e->chunk();
-            out += "WAK 0 0\n";
-        }
-        out += ">\n";
-    }
+    out += fxChainBlock("FXCHAIN", t.fx, t.envelopes, [](const Envelope& e) { return e.chunk(); });
     for (const auto& it : t.items)
         out += itemChunk(*it);
     out += ">\n";
