@@ -3,8 +3,8 @@
 // the new-tab, copy, paste and subproject commands. The export tests are only as good as these.
 #include "audio_file.hpp"
 #include "envelopes.hpp"
+#include "host_fn.hpp"
 #include "project.hpp"
-#include "reaper/api.hpp"
 #include "sim_test.hpp"
 #include "track_chunk.hpp"
 
@@ -19,17 +19,12 @@ using ::testing::IsEmpty;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
+#define HOST(name) SIM_FN(host, name)
 
 class SimExport : public sim::SimTest {
   protected:
     sim::Project& p() {
         return host.project();
-    }
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
     }
     std::string chunkOf(sim::Track& t, int size = 262144) {
         std::string buf(static_cast<size_t>(size), '\x7f');
