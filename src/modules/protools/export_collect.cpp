@@ -72,11 +72,6 @@ struct Group {
     bool stereo;
 };
 
-double projectRate() {
-    const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0, false);
-    return rate > 0 ? rate : kDefaultRate;
-}
-
 bool needsRender(MediaItem* item, MediaTrack* track) {
     MediaItem_Take* take = reaper::GetActiveTake(item);
     if (!take) return false;
@@ -319,6 +314,11 @@ std::string_view chunkOf(std::pmr::memory_resource& arena, TrackEnvelope* envelo
 }
 
 } // namespace
+
+double projectRate() {
+    const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0, false);
+    return rate > 0 ? rate : kDefaultRate;
+}
 
 SavedEnvelopes::SavedEnvelopes(std::pmr::memory_resource& arena)
     : arena_(arena), saved_(&arena), withoutPreFx_(&arena) {}
