@@ -18,16 +18,13 @@ namespace {
 
 sim::Item& fileItem(sim::Host& host, sim::Track& track, double pos, double len,
                     const std::string& file, int channels) {
-    host.model->sources.push_back(std::make_unique<sim::Source>());
-    sim::Source* src = host.model->sources.back().get();
-    src->file = file;
-    src->channels = channels;
-    src->length = len;
-    src->attached = true;
-    host.model->add(src, sim::Kind::Source);
+    sim::Source& src = host.model->addSource(file);
+    src.channels = channels;
+    src.length = len;
+    src.attached = true;
     sim::Item& it = track.addItem(pos, len);
     it.selected = true;
-    it.addTake(std::filesystem::path(file).stem().string(), src);
+    it.addTake(std::filesystem::path(file).stem().string(), &src);
     return it;
 }
 

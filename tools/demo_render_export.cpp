@@ -28,14 +28,12 @@ void protoolsRenderExport(sim::Host& host) {
     host.setFrameRate(30, false);
     sim::Track& vox = p.addTrack("Vox");
     for (double at : {2.0, 5.0}) {
-        host.model->sources.push_back(std::make_unique<sim::Source>());
-        sim::Source* s = host.model->sources.back().get();
-        s->channels = 1;
-        s->length = 30;
-        s->attached = true;
-        host.model->add(s, sim::Kind::Source);
+        sim::Source& s = host.model->addSource();
+        s.channels = 1;
+        s.length = 30;
+        s.attached = true;
         sim::Item& it = vox.addItem(at, 2.0);
-        it.addTake("vox", s);
+        it.addTake("vox", &s);
         p.select(it.selected, true);
     }
     std::printf("REAPER: two mono items on \"Vox\" at 2 s and 5 s selected\n");

@@ -148,20 +148,16 @@ int InsertMedia(const char* file, int mode) {
         on = t.get();
         p.tracks.insert(p.tracks.begin() + at, std::move(t));
     }
-    auto source = std::make_unique<Source>();
-    source->file = file;
-    source->channels = header->channels;
-    source->sampleRate = header->sampleRate;
-    source->bitsPerSample = header->bitsPerSample;
-    source->length = header->seconds();
-    source->attached = true;
-    Source* s = source.get();
-    m.sources.push_back(std::move(source));
-    m.add(s, Kind::Source);
+    Source& s = m.addSource(file);
+    s.channels = header->channels;
+    s.sampleRate = header->sampleRate;
+    s.bitsPerSample = header->bitsPerSample;
+    s.length = header->seconds();
+    s.attached = true;
     std::string name = file;
     name = name.substr(name.find_last_of('/') + 1);
-    Item& item = on->addItem(p.cursor, s->length);
-    item.addTake(name, s);
+    Item& item = on->addItem(p.cursor, s.length);
+    item.addTake(name, &s);
     p.changed();
     p.moveCursor(item.end());
     return 1;

@@ -19,25 +19,24 @@ namespace {
 PCM_source* PCM_Source_CreateFromFile(const char* filename) {
     LOG("PCM_Source_CreateFromFile", filename);
     if (!filename || !*filename) return nullptr;
-    auto source = std::make_unique<Source>();
-    source->file = filename;
-    if (auto header = audio::readHeader(filename)) {
-        source->channels = header->channels;
-        source->sampleRate = header->sampleRate;
-        source->bitsPerSample = header->bitsPerSample;
-        source->length = header->seconds();
-    } else {
+    const auto header = audio::readHeader(filename);
+    if (!header) {
         std::error_code ec;
         if (!M().missingMediaOffline || std::filesystem::exists(filename, ec) || ec) return nullptr;
-        source->offline = true;
-        source->channels = source->sampleRate = source->bitsPerSample = 0;
-        source->length = 0.0;
     }
-    source->created = true;
-    Source* s = source.get();
-    M().sources.push_back(std::move(source));
-    M().add(s, Kind::Source);
-    return s->handle();
+    Source& s = M().addSource(filename);
+    if (header) {
+        s.channels = header->channels;
+        s.sampleRate = header->sampleRate;
+        s.bitsPerSample = header->bitsPerSample;
+        s.length = header->seconds();
+    } else {
+        s.offline = true;
+        s.channels = s.sampleRate = s.bitsPerSample = 0;
+        s.length = 0.0;
+    }
+    s.created = true;
+    return s.handle();
 }
 
 void PCM_Source_Destroy(PCM_source* source) {

@@ -262,6 +262,14 @@ Project& Model::addProject() {
     return *projects.back();
 }
 
+Source& Model::addSource(std::string file) {
+    sources.push_back(std::make_unique<Source>());
+    Source& s = *sources.back();
+    s.file = std::move(file);
+    add(&s, Kind::Source);
+    return s;
+}
+
 void Model::kill(Item* item) {
     Track* t = item->track;
     auto it = std::find_if(t->items.begin(), t->items.end(),

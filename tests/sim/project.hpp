@@ -313,6 +313,8 @@ struct Model {
         return it != live.end() && it->second == k;
     }
     void kill(Item* item); // removes it from its track (count raised)
+    // A new source the model keeps, its handle live; neither created nor attached yet.
+    Source& addSource(std::string file = {});
     void kill(Track* track);
 
     // Screen coordinates of a time on a track's panel, and the way back.
