@@ -4,6 +4,7 @@
 #include "modules/nudge.hpp"
 
 #include "hook.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -102,9 +103,8 @@ void nudgeItems(bool reverse, double amount) {
 }
 
 void gridHandler(bool reverse, double amount) {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Nudge");
     gridNudge(reverse, amount);
-    reaper::Undo_EndBlock("Nudge", -1);
 }
 
 // The distance one snapped forward grid nudge moves the edit cursor from where it stands;
@@ -131,7 +131,7 @@ void adjust(MediaItem* item, const char* parm, double step) {
 
 // direction +1 lengthens, -1 shortens.
 void adjustFades(Fades which, double direction) {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Adjust Item Fade");
     const double step = direction * measureStep();
     if (std::isfinite(step)) {
         const int n = reaper::CountSelectedMediaItems(nullptr);
@@ -142,7 +142,6 @@ void adjustFades(Fades which, double direction) {
             if (which.out) adjust(item, "D_FADEOUTLEN", step);
         }
     }
-    reaper::Undo_EndBlock("Adjust Item Fade", -1);
 }
 
 // The relative MIDI CC and mousewheel variants: above 63 lengthens.

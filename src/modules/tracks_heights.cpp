@@ -3,6 +3,7 @@
 #include "modules/tracks.hpp"
 
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -110,7 +111,7 @@ void soloSelectedOnly() {
 }
 
 void clearEmptyTracks() {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Remove All Empty Tracks from Session");
     // From the last track down, so a deletion never shifts a track still to visit.
     for (int i = reaper::CountTracks(nullptr) - 1; i >= 0; --i) {
         MediaTrack* t = reaper::GetTrack(nullptr, i);
@@ -120,7 +121,6 @@ void clearEmptyTracks() {
         if (razor && razor[0]) continue;
         reaper::DeleteTrack(t);
     }
-    reaper::Undo_EndBlock("Remove All Empty Tracks from Session", -1);
 }
 
 void goToNextTrackKeepingSelection() {
