@@ -7,8 +7,6 @@
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
 
-#include <algorithm>
-#include <cfloat>
 #include <optional>
 #include <vector>
 
@@ -24,20 +22,6 @@ bool hasTimeSelection() {
     double end = 0.0;
     reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
     return start != end;
-}
-
-// The earliest start of all areas, envelope areas included; none when no area can be read.
-std::optional<double> earliestAreaStart() {
-    double earliest = DBL_MAX;
-    bool any = false;
-    razor_edits::Iterator it{};
-    it.advanceToNextTrackWithEdits();
-    while (auto area = it.next()) {
-        any = true;
-        earliest = std::min(earliest, area->start);
-    }
-    if (!any) return std::nullopt;
-    return kit::sanePosition(earliest);
 }
 
 } // namespace
@@ -83,7 +67,9 @@ void pasteAtEditCursor() {
     const double cursor = reaper::GetCursorPosition();
     // Areas that hold nothing readable give no position: the paste goes to the edit cursor,
     // which still ends where it was.
-    reaper::SetEditCurPos(earliestAreaStart().value_or(cursor), false, false);
+    const auto earliest = razor_edits::earliestStart();
+    const auto at = earliest ? kit::sanePosition(*earliest) : std::nullopt;
+    reaper::SetEditCurPos(at.value_or(cursor), false, false);
     run(reaper::command::kPasteAtEditCursor);
     reaper::SetEditCurPos(cursor, false, false);
 }

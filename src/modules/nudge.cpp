@@ -66,17 +66,6 @@ void nudgeTimeSelection(bool reverse, double amount) {
     reaper::GetSet_LoopTimeRange2(nullptr, true, false, &ns, &ne, true);
 }
 
-// The earliest start over every area, envelope areas included: REAPER's paste puts the
-// earliest material it cut at the edit cursor.
-std::optional<double> earliestAreaStart() {
-    razor_edits::Iterator it{};
-    it.advanceToNextTrackWithEdits();
-    std::optional<double> earliest;
-    while (const auto area = it.next())
-        if (!earliest || area->start < *earliest) earliest = area->start;
-    return earliest;
-}
-
 void nudgeRazorContents(double from, bool reverse, double amount) {
     putCursor(from);
     reaper::Main_OnCommand(reaper::command::kCutRazorContents, 0);
@@ -164,7 +153,8 @@ void gridNudge(bool reverse, double amount) {
     std::optional<double> areaStart;
     if (s != e) {
         nudgeTimeSelection(reverse, amount);
-    } else if (razor_edits::hasRazorEdits() && (areaStart = earliestAreaStart())) {
+    } else if (razor_edits::hasRazorEdits() && (areaStart = razor_edits::earliestStart())) {
+        // REAPER's paste puts the earliest material it cut at the edit cursor.
         nudgeRazorContents(*areaStart, reverse, amount);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
         nudgeItems(reverse, amount);

@@ -235,6 +235,15 @@ void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out) {
     }
 }
 
+std::optional<double> earliestStart() {
+    Iterator it{};
+    it.advanceToNextTrackWithEdits();
+    std::optional<double> earliest;
+    while (const auto area = it.next())
+        if (!earliest || area->start < *earliest) earliest = area->start;
+    return earliest;
+}
+
 size_t mostItemsOnATrack() {
     size_t most = 0;
     for (int i = 0;; ++i) {

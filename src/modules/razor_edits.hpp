@@ -73,6 +73,9 @@ bool itemOverlaps(MediaItem* item, const RazorEdit& area);
 // first (its capacity kept).
 void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out);
 
+// The smallest start of every area, envelope areas included; none when no area can be read.
+std::optional<double> earliestStart();
+
 // The largest item count of any track of the current project: room enough for one area's
 // overlapping items before anything is split.
 size_t mostItemsOnATrack();
