@@ -3,6 +3,7 @@
 #include "modules/items.hpp"
 #include "modules/kit/position.hpp"
 #include "modules/kit/undo.hpp"
+#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -15,13 +16,6 @@ namespace {
 
 void run(int command) {
     reaper::Main_OnCommand(command, 0);
-}
-
-bool hasTimeSelection() {
-    double start = 0.0;
-    double end = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
-    return start != end;
 }
 
 } // namespace
@@ -40,7 +34,7 @@ void resetItems() {
 
 void splitAtEditCursor() {
     kit::UndoBlock undo("Split Items");
-    if (hasTimeSelection())
+    if (navigation::timeSelection().exists())
         run(reaper::command::kSplitAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::splitItemsAtEdges();
@@ -50,7 +44,7 @@ void splitAtEditCursor() {
 
 void addStretchMarker() {
     kit::UndoBlock undo("Add Stretch Marker");
-    if (hasTimeSelection())
+    if (navigation::timeSelection().exists())
         run(reaper::command::kStretchMarkersAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::addStretchMarkers();

@@ -4,6 +4,7 @@
 #include "modules/items.hpp"
 #include "modules/kit/host_int.hpp"
 #include "modules/kit/undo.hpp"
+#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 
 #include "reaper/api.hpp"
@@ -143,11 +144,9 @@ void reverseFadesWithItem() {
 // The time-selection and razor cases open no undo block: the host commands they run make
 // their own undo points.
 void reverse() {
-    double s = 0.0;
-    double e = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
-    if (s != e)
-        inTimeSelection(s, e);
+    const navigation::Span ts = navigation::timeSelection();
+    if (ts.exists())
+        inTimeSelection(ts.start, ts.end);
     else if (razor_edits::hasRazorEdits())
         atRazorEdits();
     else

@@ -5,6 +5,7 @@
 
 #include "hook.hpp"
 #include "modules/kit/undo.hpp"
+#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -147,11 +148,8 @@ constexpr Fades kBoth{true, true};
 void gridNudge(bool reverse, double amount) {
     const int trimBehind =
         reaper::GetToggleCommandState2(nullptr, reaper::command::kTrimBehindItems);
-    double s = 0.0;
-    double e = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
     std::optional<double> areaStart;
-    if (s != e) {
+    if (navigation::timeSelection().exists()) {
         nudgeTimeSelection(reverse, amount);
     } else if (razor_edits::hasRazorEdits() && (areaStart = razor_edits::earliestStart())) {
         // REAPER's paste puts the earliest material it cut at the edit cursor.
