@@ -95,7 +95,7 @@ void clearAllRazorEdits() {
     for (int i = 0;; ++i) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) return;
-        reaper::GetSetMediaTrackInfo(track, "P_RAZOREDITS_EXT", empty);
+        reaper::GetSetMediaTrackInfo(track, razor_edits::kTextParameter, empty);
     }
 }
 
