@@ -63,12 +63,9 @@ double nearestEdge(double c, bool right) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) break;
         if (onlySelected && !reaper::IsTrackSelected(track)) continue;
-        if (!razorOffered) {
-            const char* text = razor_edits::trackText(track);
-            if (text && text[0]) {
-                offerRazorEdges(n);
-                razorOffered = true;
-            }
+        if (!razorOffered && razor_edits::hasRazorEdits(track)) {
+            offerRazorEdges(n);
+            razorOffered = true;
         }
         offerItemEdges(track, n);
     }

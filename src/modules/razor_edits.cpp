@@ -210,12 +210,16 @@ void addRazorEditFromTrack(MediaTrack* src, MediaTrack* dst) {
     if (j.ok) write(dst, joined);
 }
 
+bool hasRazorEdits(MediaTrack* track) {
+    const char* text = trackText(track);
+    return text && text[0];
+}
+
 bool hasRazorEdits() {
     for (int i = 0;; ++i) {
         MediaTrack* tr = reaper::GetTrack(nullptr, i);
         if (!tr) return false;
-        const char* text = trackText(tr);
-        if (text && text[0]) return true;
+        if (hasRazorEdits(tr)) return true;
     }
 }
 

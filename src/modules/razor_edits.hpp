@@ -59,6 +59,8 @@ void addRazorEditFromTrack(MediaTrack* src, MediaTrack* dst);
 
 // True when some track of the current project has razor edits.
 bool hasRazorEdits();
+// True when track (not null) has razor edits.
+bool hasRazorEdits(MediaTrack* track);
 
 // An item from p to q lies, even partly, in an area from s to e; touching an edge is not
 // enough.

@@ -117,8 +117,7 @@ void clearEmptyTracks() {
         MediaTrack* t = reaper::GetTrack(nullptr, i);
         if (!t) continue;
         if (reaper::GetTrackMediaItem(t, 0)) continue;
-        const char* razor = razor_edits::trackText(t);
-        if (razor && razor[0]) continue;
+        if (razor_edits::hasRazorEdits(t)) continue;
         reaper::DeleteTrack(t);
     }
 }
