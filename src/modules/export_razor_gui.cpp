@@ -8,6 +8,7 @@
 #include "modules/kit/option_text.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/kit/undo.hpp"
+#include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
 #include <algorithm>
@@ -208,14 +209,7 @@ imgui::Window g_window{.contextLabel = "Export Razor Edit",
 
 // Some track of the current project has razor edits, or some item is selected.
 bool somethingToExport() {
-    for (int i = 0;; ++i) {
-        MediaTrack* track = reaper::GetTrack(nullptr, i);
-        if (!track) break;
-        const auto* t = static_cast<const char*>(
-            reaper::GetSetMediaTrackInfo(track, "P_RAZOREDITS_EXT", nullptr));
-        if (t && *t) return true;
-    }
-    return reaper::CountSelectedMediaItems(nullptr) > 0;
+    return razor_edits::hasRazorEdits() || reaper::CountSelectedMediaItems(nullptr) > 0;
 }
 
 } // namespace
