@@ -209,13 +209,20 @@ void toggleMuteEnvelopes() {
     toggleTrackEnvelope("Mute", reaper::command::kToggleTrackMuteEnvelope);
 }
 
-void toggleLastTouchedFX() {
-    int trackNumber = 0, fxNumber = 0, param = 0;
-    if (!reaper::GetLastTouchedFX(&trackNumber, &fxNumber, &param)) return;
+namespace {
+// The envelope of the touched parameter shown alone, and made the cursor's context.
+void showTouched(int trackNumber, int fxNumber, int param) {
     TrackEnvelope* env = lastTouchedEnvelope(trackNumber, fxNumber, param);
     if (!env) return;
     setVisible(env, true);
     reaper::SetCursorContext(2, env);
+}
+} // namespace
+
+void toggleLastTouchedFX() {
+    int trackNumber = 0, fxNumber = 0, param = 0;
+    if (!reaper::GetLastTouchedFX(&trackNumber, &fxNumber, &param)) return;
+    showTouched(trackNumber, fxNumber, param);
 }
 
 void autoShowLastTouched() {
@@ -225,7 +232,7 @@ void autoShowLastTouched() {
         param == g_lastShown.param)
         return;
     g_lastShown = {trackNumber, fxNumber, param};
-    toggleLastTouchedFX();
+    showTouched(trackNumber, fxNumber, param);
 }
 
 } // namespace modules::envelopes
