@@ -2,6 +2,7 @@
 
 #include "modules/envelopes.hpp"
 #include "modules/kit/sws.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -46,7 +47,7 @@ void saveAllDirtyProjects() {
 }
 
 void halfSpeedPlayback() {
-    reaper::Undo_BeginBlock();
+    const kit::UndoBlock undo("", 0);
     const auto get = kit::swsGetDouble();
     if (!get) {
         reaper::ShowConsoleMsg("HalfSpeedPlayback requires SWS extension\n");
@@ -58,7 +59,6 @@ void halfSpeedPlayback() {
         g_halfSpeedActive = true;
         reaper::plugin_register("timer", reinterpret_cast<void*>(&halfSpeedTimer));
     }
-    reaper::Undo_EndBlock("", 0);
 }
 
 void halfSpeedTimer() noexcept {
