@@ -9,6 +9,7 @@
 #include "modules/protools/render_export.hpp"
 #include "project.hpp"
 #include "ptsl.h"
+#include "ptsl_commands.hpp"
 #include "reaper/api.hpp"
 #include "testing.hpp"
 
@@ -143,8 +144,10 @@ void BM_ProToolsRoundTripsAlone(benchmark::State& state) {
         state.ResumeTiming();
         std::pmr::monotonic_buffer_resource arena;
         ok = ok && ptsl_connect() == 0;
-        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(arena, 72, create));
-        const auto imported = ptsl::sendRaw(arena, 123, import);
+        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(
+                       arena, static_cast<int32_t>(ptsl::Command::CreateNewTracks), create));
+        const auto imported = ptsl::sendRaw(
+            arena, static_cast<int32_t>(ptsl::Command::ImportAudioToClipList), import);
         ok = ok && std::holds_alternative<ptsl::RawReply>(imported);
         std::string clip;
         if (const auto* r = std::get_if<ptsl::RawReply>(&imported)) {
@@ -159,7 +162,8 @@ void BM_ProToolsRoundTripsAlone(benchmark::State& state) {
             R"("],"dst_track_id":"new-1","dst_location_data":{"location_type":)"
             R"("SLType_Start","location":{"location":"00:00:00:00",)"
             R"("time_type":"TLType_TimeCode"}}})";
-        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(arena, 124, spot));
+        ok = ok && std::holds_alternative<ptsl::RawReply>(ptsl::sendRaw(
+                       arena, static_cast<int32_t>(ptsl::Command::SpotClipsByID), spot));
     }
     if (!ok) state.SkipWithError("a request failed");
 }

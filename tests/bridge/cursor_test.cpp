@@ -35,10 +35,7 @@ class CursorMatch : public sim::SimTest {
         fake->withModel([&](fakept::Model& m) { m.inTime = tc; });
     }
     std::vector<std::string> bodiesOf(int command) {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests())
-            if (r.command == command) out.push_back(r.body);
-        return out;
+        return bridgetest::bodiesOf(*fake, command);
     }
     std::vector<std::string> cursorWrites() {
         std::vector<std::string> out;

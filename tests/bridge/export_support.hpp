@@ -75,11 +75,4 @@ inline std::vector<std::string> expectedClips(sim::Host& host) {
     return out;
 }
 
-inline std::vector<std::string> bodiesOf(const fakept::FakeProTools& fake, int command) {
-    std::vector<std::string> out;
-    for (const auto& r : fake.requests())
-        if (r.command == command) out.push_back(r.body);
-    return out;
-}
-
 } // namespace bridgetest

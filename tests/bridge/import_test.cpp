@@ -46,10 +46,7 @@ class Import : public sim::SimTest {
         return out;
     }
     std::vector<std::string> bodiesOf(int command) {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests())
-            if (r.command == command) out.push_back(r.body);
-        return out;
+        return bridgetest::bodiesOf(*fake, command);
     }
     std::string file(const char* name) {
         return audio + "/" + name + ".wav";

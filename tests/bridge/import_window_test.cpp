@@ -64,10 +64,7 @@ class ImportWindow : public sim::SimTest {
         return w ? w->value : "(none)";
     }
     std::vector<std::string> bodiesOf(int command) {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests())
-            if (r.command == command) out.push_back(r.body);
-        return out;
+        return bridgetest::bodiesOf(*fake, command);
     }
     const std::string* stored() {
         return host.ext("PTImport", "Options");

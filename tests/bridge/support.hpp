@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace bridgetest {
 
@@ -16,6 +17,14 @@ inline std::unique_ptr<fakept::FakeProTools> fakeOnPluginPort() {
     o.port = 31416;
     o.maxLifetime = std::chrono::seconds(60);
     return std::make_unique<fakept::FakeProTools>(o);
+}
+
+// The bodies of the requests the fake received under one command number, in order.
+inline std::vector<std::string> bodiesOf(const fakept::FakeProTools& fake, int command) {
+    std::vector<std::string> out;
+    for (const auto& r : fake.requests())
+        if (r.command == command) out.push_back(r.body);
+    return out;
 }
 
 inline std::string readFile(const std::string& path) {

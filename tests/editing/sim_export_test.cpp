@@ -2,6 +2,7 @@
 // track chunks that carry their items and read back, the chunk limit, render metadata, markers,
 // the new-tab, copy, paste and subproject commands. The export tests are only as good as these.
 #include "audio_file.hpp"
+#include "editing.hpp"
 #include "envelopes.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
@@ -19,18 +20,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-#define HOST(name) reinterpret_cast<reaper::fn::name>(host.impls.at(#name))
-
-class SimExport : public sim::SimTest {
+class SimExport : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
-    std::vector<std::string> takeFailures() {
-        auto f = host.failures;
-        host.failures.clear();
-        return f;
-    }
     std::string chunkOf(sim::Track& t, int size = 262144) {
         std::string buf(static_cast<size_t>(size), '\x7f');
         if (!HOST(GetTrackStateChunk)(t.handle(), buf.data(), size, false)) return "(false)";

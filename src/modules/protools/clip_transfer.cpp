@@ -7,7 +7,6 @@
 #include "modules/protools/types.hpp"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 
 namespace modules::protools::types {

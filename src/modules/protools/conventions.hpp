@@ -136,25 +136,33 @@ struct Answer {
 };
 
 // One Pro Tools request through the send wrapper, the reply copied into memory. A failed send
-// writes SendLine (its "{}", if any, takes the error value); Pro Tools' error reply writes
-// ErrorLine with the PTSL error text in its "{}". An empty pattern writes nothing.
-template <Pattern SendLine, Pattern ErrorLine>
-Answer request(std::pmr::memory_resource& memory, ptsl::Command command, std::string_view body) {
-    static_assert(SendLine.holes() <= 1, "the send line takes at most the error value");
-    static_assert(ErrorLine.empty() || ErrorLine.holes() == 1, "the error line takes the text");
+// writes SendLine (its "{}" marks take the context values and then, if one is left, the error
+// value); Pro Tools' error reply writes ErrorLine with the context values and then the PTSL error
+// text. An empty pattern writes nothing.
+template <Pattern SendLine, Pattern ErrorLine, class... Context>
+Answer request(std::pmr::memory_resource& memory, ptsl::Command command, std::string_view body,
+               const Context&... context) {
+    constexpr std::size_t n = sizeof...(Context);
+    static_assert(SendLine.empty() || SendLine.holes() == n || SendLine.holes() == n + 1,
+                  "the send line takes the context and at most the error value");
+    static_assert(ErrorLine.empty() || ErrorLine.holes() == n + 1,
+                  "the error line takes the context and the text");
     const auto sent = ptsl::sendRaw(memory, static_cast<int32_t>(command), body);
     if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
-        if constexpr (SendLine.holes() == 1)
-            logFmt<SendLine>(*e);
-        else if constexpr (!SendLine.empty())
-            logFmt<SendLine>();
+        if constexpr (SendLine.empty())
+            ;
+        else if constexpr (SendLine.holes() == n + 1)
+            logFmt<SendLine>(context..., *e);
+        else
+            logFmt<SendLine>(context...);
         return {{},
                 *e == ptsl::SendError::OutOfMemory ? Answer::Failure::OutOfMemory
                                                    : Answer::Failure::SendFailed};
     }
     const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
     if (raw.is_error) {
-        if constexpr (!ErrorLine.empty()) logFmt<ErrorLine>(errorText(raw.bytes, memory));
+        if constexpr (!ErrorLine.empty())
+            logFmt<ErrorLine>(context..., errorText(raw.bytes, memory));
         return {{}, Answer::Failure::ProToolsError};
     }
     return {raw.bytes, std::nullopt};

@@ -85,19 +85,11 @@ std::optional<std::string_view> createTrack(std::pmr::memory_resource& arena, st
                                             bool stereo) {
     const std::string_view body = createNewTracksBody(arena, name, stereo);
     protools::logFmt<"Export: CreateNewTracks: {}">(body);
-    const auto sent =
-        ptsl::sendRaw(arena, static_cast<int32_t>(ptsl::Command::CreateNewTracks), body);
-    if (const auto* e = std::get_if<ptsl::SendError>(&sent)) {
-        protools::logFmt<"Export: CreateNewTracks transport error for '{}': {}">(name, *e);
-        return std::nullopt;
-    }
-    const ptsl::RawReply& raw = std::get<ptsl::RawReply>(sent);
-    if (raw.is_error) {
-        protools::logFmt<"Export: CreateNewTracks failed for '{}': {}">(
-            name, protools::errorText(raw.bytes, arena));
-        return std::nullopt;
-    }
-    const CreatedTrack created = readCreatedTrack(arena, raw.bytes);
+    const auto answer = protools::request<"Export: CreateNewTracks transport error for '{}': {}",
+                                          "Export: CreateNewTracks failed for '{}': {}">(
+        arena, ptsl::Command::CreateNewTracks, body, name);
+    if (!answer.ok()) return std::nullopt;
+    const CreatedTrack created = readCreatedTrack(arena, answer.reply);
     if (!created.readable) {
         protools::logFmt<"Export: Could not parse CreateNewTracks response for '{}'">(name);
         return std::nullopt;

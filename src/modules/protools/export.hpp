@@ -38,6 +38,9 @@ class SavedEnvelopes {
     bool pending_ = false;
 };
 
+// The project's sample rate; 48 kHz when it has none.
+double projectRate();
+
 struct ExportCollection {
     using allocator_type = std::pmr::polymorphic_allocator<>;
     explicit ExportCollection(allocator_type a) : tracks(a), rendered_items(a), items(a) {}

@@ -72,19 +72,14 @@ struct Group {
     bool stereo;
 };
 
-double projectRate() {
-    const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0, false);
-    return rate > 0 ? rate : kDefaultRate;
-}
-
-bool needsRender(MediaItem* item, MediaTrack* track) {
+// Whether the item's take changes what is heard (the track's effects are asked apart).
+bool takeNeedsRender(MediaItem* item) {
     MediaItem_Take* take = reaper::GetActiveTake(item);
     if (!take) return false;
     return std::fabs(reaper::GetMediaItemTakeInfo_Value(take, "D_PLAYRATE") - 1.0) >
                kRenderTolerance ||
            std::fabs(reaper::GetMediaItemTakeInfo_Value(take, "D_PITCH")) > kRenderTolerance ||
-           reaper::GetTakeNumStretchMarkers(take) > 0 || reaper::TakeFX_GetCount(take) > 0 ||
-           reaper::TrackFX_GetCount(track) > 0;
+           reaper::GetTakeNumStretchMarkers(take) > 0 || reaper::TakeFX_GetCount(take) > 0;
 }
 
 // The take source's file name, NUL-terminated in buf; empty when there is none.
@@ -320,6 +315,11 @@ std::string_view chunkOf(std::pmr::memory_resource& arena, TrackEnvelope* envelo
 
 } // namespace
 
+double projectRate() {
+    const double rate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0, false);
+    return rate > 0 ? rate : kDefaultRate;
+}
+
 SavedEnvelopes::SavedEnvelopes(std::pmr::memory_resource& arena)
     : arena_(arena), saved_(&arena), withoutPreFx_(&arena) {}
 
@@ -379,20 +379,19 @@ std::optional<ExportCollection> collectFromReaper(std::pmr::memory_resource& are
     if (n <= 0) return std::nullopt;
 
     // 1, 2: candidates, and which of them need rendering.
+    // Every item on a track with effects is rendered, with a take or without one.
     std::pmr::vector<Candidate> candidates(&arena);
     std::unordered_set<MediaTrack*> effectTracks;
+    int toRender = 0;
     for (int i = 0; i < n; ++i) {
         MediaItem* item = reaper::GetSelectedMediaItem(nullptr, i);
         if (!item) continue;
         MediaTrack* track = reaper::GetMediaItem_Track(item);
         if (!track) continue;
-        candidates.push_back({item, track, needsRender(item, track)});
-        if (reaper::TrackFX_GetCount(track) >= 1) effectTracks.insert(track);
-    }
-    int toRender = 0;
-    for (Candidate& c : candidates) {
-        if (effectTracks.count(c.track)) c.needsRender = true;
-        toRender += c.needsRender;
+        const bool effects = reaper::TrackFX_GetCount(track) > 0;
+        if (effects) effectTracks.insert(track);
+        candidates.push_back({item, track, effects || takeNeedsRender(item)});
+        toRender += candidates.back().needsRender;
     }
 
     // 3: the renders, with the project's settings put back afterwards.

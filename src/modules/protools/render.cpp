@@ -1,6 +1,7 @@
 #include "modules/protools/render.hpp"
 
 #include "modules/kit/text.hpp"
+#include "modules/protools/media_map.hpp"
 #include "reaper/api.hpp"
 
 #include <charconv>
@@ -150,9 +151,7 @@ std::string_view safeBaseName(std::pmr::memory_resource& arena, std::string_view
 }
 
 std::string_view sourceBaseName(std::string_view file) {
-    std::size_t slash = file.rfind('/');
-    if (slash == std::string_view::npos) slash = file.rfind('\\');
-    std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+    std::string_view name = import_::baseName(file);
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
         name = name.substr(0, dot);
     return name.empty() ? std::string_view("unknown") : name;

@@ -191,9 +191,7 @@ void renderWith(protools::Arena& arena, const RenderOptions& options, int count)
     item.position = position;
     item.source_offset = 0.0;
     item.sample_rate = file.sample_rate;
-    const double projectRate = reaper::GetSetProjectInfo(nullptr, "PROJECT_SRATE", 0, false);
-    const double reference = projectRate > 0 ? projectRate : 48000.0;
-    if (item.sendToProTools(arena, *id, reference))
+    if (item.sendToProTools(arena, *id, projectRate()))
         box("Rendered selection imported successfully to Pro Tools!");
     else
         box("Rendered file created but spotting may have had issues.\nCheck Pro Tools.");
