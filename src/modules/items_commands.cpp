@@ -2,8 +2,8 @@
 // the razor edits or the edit cursor; and packing the selected items end to end.
 #include "modules/items.hpp"
 #include "modules/kit/position.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
-#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -34,7 +34,7 @@ void resetItems() {
 
 void splitAtEditCursor() {
     kit::UndoBlock undo("Split Items");
-    if (navigation::timeSelection().exists())
+    if (kit::timeSelection().exists())
         run(reaper::command::kSplitAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::splitItemsAtEdges();
@@ -44,7 +44,7 @@ void splitAtEditCursor() {
 
 void addStretchMarker() {
     kit::UndoBlock undo("Add Stretch Marker");
-    if (navigation::timeSelection().exists())
+    if (kit::timeSelection().exists())
         run(reaper::command::kStretchMarkersAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::addStretchMarkers();

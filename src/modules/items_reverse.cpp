@@ -3,8 +3,8 @@
 // area, or the span of the selected items), so the whole passage plays backwards.
 #include "modules/items.hpp"
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
-#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 
 #include "reaper/api.hpp"
@@ -144,7 +144,7 @@ void reverseFadesWithItem() {
 // The time-selection and razor cases open no undo block: the host commands they run make
 // their own undo points.
 void reverse() {
-    const navigation::Span ts = navigation::timeSelection();
+    const kit::Span ts = kit::timeSelection();
     if (ts.exists())
         inTimeSelection(ts.start, ts.end);
     else if (razor_edits::hasRazorEdits())

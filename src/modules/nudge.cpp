@@ -4,8 +4,8 @@
 #include "modules/nudge.hpp"
 
 #include "hook.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
-#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -149,7 +149,7 @@ void gridNudge(bool reverse, double amount) {
     const int trimBehind =
         reaper::GetToggleCommandState2(nullptr, reaper::command::kTrimBehindItems);
     std::optional<double> areaStart;
-    if (navigation::timeSelection().exists()) {
+    if (kit::timeSelection().exists()) {
         nudgeTimeSelection(reverse, amount);
     } else if (razor_edits::hasRazorEdits() && (areaStart = razor_edits::earliestStart())) {
         // REAPER's paste puts the earliest material it cut at the edit cursor.

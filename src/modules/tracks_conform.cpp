@@ -2,8 +2,8 @@
 // selection or over each of a track's own razor areas.
 #include "modules/tracks.hpp"
 
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
-#include "modules/navigation.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
@@ -111,7 +111,7 @@ void Track::removeTime(MediaTrack* track, double s, double e) {
 void conform(bool insert, bool selectedOnly) {
     g_items.reserve(razor_edits::mostItemsOnATrack());
     const kit::UndoBlock undo(insert ? "CONFORM Insert Time" : "CONFORM Remove Time");
-    const navigation::Span ts = navigation::timeSelection();
+    const kit::Span ts = kit::timeSelection();
     const auto act = [insert](MediaTrack* track, double from, double to) {
         if (insert)
             insertTime(track, from, to);
