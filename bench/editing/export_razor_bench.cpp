@@ -3,13 +3,14 @@
 // same host calls directly, in the same order (checked name for name before timing), with the
 // chunks already cut free of their items. The ratio is the plug-in's own cost over the host
 // work it must do.
-#include "bench_host.hpp"
+#include "floor.hpp"
 #include "host.hpp"
 #include "imgui/standin.hpp"
 #include "project.hpp"
 #include "reaper/api.hpp"
 #include "track_chunk.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +24,45 @@ constexpr int kItemsPerTrack = 40;
 constexpr int kRazorEvery = 5; // razor areas on every fifth track: 100 tracks
 constexpr const char* kWindow = "Export Razor Edit or Selected Items to New Project";
 
-sim::Host* g_host = nullptr;
-#define HOST(name) reinterpret_cast<reaper::fn::name>(g_host->impls.at(#name))
+struct Fns {
+    HOST_FN(EnumProjects, enumProjects);
+    HOST_FN(GetTrack, track);
+    HOST_FN(GetSetMediaTrackInfo, trackInfo);
+    HOST_FN(Undo_BeginBlock, begin);
+    HOST_FN(Undo_EndBlock, end);
+    HOST_FN(PreventUIRefresh, refresh);
+    HOST_FN(GetCursorPosition, cursor);
+    HOST_FN(GetProjectTimeOffset, timeOffset);
+    HOST_FN(Main_OnCommandEx, command);
+    HOST_FN(SelectProjectInstance, select);
+    HOST_FN(GetSetProjectInfo, info);
+    HOST_FN(GetSetProjectInfo_String, infoText);
+    HOST_FN(GetMasterTrack, master);
+    HOST_FN(GetTrackStateChunk, chunk);
+    HOST_FN(SetTrackStateChunk, setChunk);
+    HOST_FN(SetMediaTrackInfo_Value, setTrackValue);
+    HOST_FN(CountTracks, countTracks);
+    HOST_FN(InsertTrackAtIndex, insertTrack);
+    HOST_FN(SNM_SetDoubleConfigVar, setConfig);
+    HOST_FN(UpdateTimeline, timeline);
+    HOST_FN(SetEditCurPos, setCursor);
+    HOST_FN(SetOnlyTrackSelected, selectOnly);
+    HOST_FN(CountTrackMediaItems, countItems);
+    HOST_FN(DeleteTrack, deleteTrack);
+    HOST_FN(AddProjectMarker, addMarker);
+    HOST_FN(Main_SaveProject, save);
+} g;
 
 std::vector<std::string> g_bareChunks; // each source track's chunk without its items
 int g_firstTrack = 0;
 double g_start = 0.0, g_end = 0.0;
 
 sim::Host& project() {
-    static sim::Host* host = [] {
-        sim::Host* h = g_host = sim::loadedBenchHost();
+    return bench::loadedHost([](sim::Host& h) {
         char dir[] = "/tmp/vostrel-bench-XXXXXX";
         if (!mkdtemp(dir)) std::abort();
-        h->model->tabs.saveFolder = dir;
-        sim::Project& p = h->project();
+        h.model->tabs.saveFolder = dir;
+        sim::Project& p = h.project();
         bool first = true;
         for (int i = 0; i < kTracks; ++i) {
             sim::Track& t = p.addTrack("Track " + std::to_string(i + 1));
@@ -60,13 +86,11 @@ sim::Host& project() {
             g_bareChunks.push_back(c);
         }
         // Copy track info and the master, the render settings; saved and closed again.
-        h->setExt("KZW Export", "Copy", "1,1,1,0,0");
-        h->setExt("KZW Export", "Subproject", "0,1,0,0,0");
-        h->setExt("KZW Export", "PIX", "PIX");
-        h->setExt("KZW Export", "Channels", "2", false);
-        return h;
-    }();
-    return *host;
+        h.setExt("KZW Export", "Copy", "1,1,1,0,0");
+        h.setExt("KZW Export", "Subproject", "0,1,0,0,0");
+        h.setExt("KZW Export", "PIX", "PIX");
+        h.setExt("KZW Export", "Channels", "2", false);
+    });
 }
 
 // The window opened and confirmed: the export is due on the next tick.
@@ -104,7 +128,7 @@ constexpr const char* kKeys[] = {"BWF:Description",
 
 std::vector<ReaProject*> bareTabs() {
     std::vector<ReaProject*> out;
-    for (int i = 0; ReaProject* p = HOST(EnumProjects)(i, nullptr, 0); ++i)
+    for (int i = 0; ReaProject* p = g.enumProjects(i, nullptr, 0); ++i)
         out.push_back(p);
     return out;
 }
@@ -113,125 +137,96 @@ std::vector<ReaProject*> bareTabs() {
 void bareExport() {
     static std::vector<char> chunk(262144);
     static std::vector<char> text(4096);
-    HOST(GetSetMediaTrackInfo)(HOST(GetTrack)(nullptr, 0), "P_RAZOREDITS_EXT", nullptr);
-    HOST(Undo_BeginBlock)();
-    HOST(PreventUIRefresh)(1);
-    const double cursor = HOST(GetCursorPosition)();
-    ReaProject* source = HOST(EnumProjects)(-1, nullptr, 0);
-    const double offset = HOST(GetProjectTimeOffset)(source, false);
+    g.trackInfo(g.track(nullptr, 0), "P_RAZOREDITS_EXT", nullptr);
+    g.begin();
+    g.refresh(1);
+    g.cursor();
+    ReaProject* source = g.enumProjects(-1, nullptr, 0);
+    const double offset = g.timeOffset(source, false);
     for (int i = 0;; ++i) {
-        MediaTrack* t = HOST(GetTrack)(nullptr, i);
+        MediaTrack* t = g.track(nullptr, i);
         if (!t) break;
-        HOST(GetSetMediaTrackInfo)(t, "P_RAZOREDITS_EXT", nullptr);
+        g.trackInfo(t, "P_RAZOREDITS_EXT", nullptr);
     }
-    HOST(Main_OnCommandEx)(41383, 0, source);
+    g.command(41383, 0, source);
     bareTabs();
-    HOST(Main_OnCommandEx)(40859, 0, source);
+    g.command(40859, 0, source);
     ReaProject* target = bareTabs().back();
-    HOST(SelectProjectInstance)(source);
+    g.select(source);
     double numbers[12];
     for (int i = 0; i < 12; ++i)
-        numbers[i] = HOST(GetSetProjectInfo)(source, kNumbers[i], 0.0, false);
+        numbers[i] = g.info(source, kNumbers[i], 0.0, false);
     std::vector<std::string> texts;
     for (const char* t : kTexts) {
-        HOST(GetSetProjectInfo_String)(source, t, text.data(), false);
+        g.infoText(source, t, text.data(), false);
         texts.push_back(text.data());
     }
     for (const char* k : kKeys) {
         std::snprintf(text.data(), text.size(), "%s", k);
-        HOST(GetSetProjectInfo_String)(source, "RENDER_METADATA", text.data(), false);
+        g.infoText(source, "RENDER_METADATA", text.data(), false);
     }
-    HOST(SelectProjectInstance)(target);
+    g.select(target);
     for (int i = 0; i < 12; ++i)
-        HOST(GetSetProjectInfo)(target, kNumbers[i], numbers[i] + (i == 0 ? 512 : 0), true);
+        g.info(target, kNumbers[i], numbers[i] + (i == 0 ? 512 : 0), true);
     for (int i = 0; i < 5; ++i)
-        HOST(GetSetProjectInfo_String)
-    (target, kTexts[i], texts[static_cast<size_t>(i)].data(), true);
-    MediaTrack* from = HOST(GetMasterTrack)(source);
-    MediaTrack* to = HOST(GetMasterTrack)(target);
-    HOST(GetTrackStateChunk)(from, chunk.data(), static_cast<int>(chunk.size()), false);
-    HOST(SetTrackStateChunk)(to, chunk.data(), true);
-    HOST(SetMediaTrackInfo_Value)(to, "I_NCHAN", 2);
-    const int n = HOST(CountTracks)(source);
+        g.infoText(target, kTexts[i], texts[static_cast<size_t>(i)].data(), true);
+    MediaTrack* from = g.master(source);
+    MediaTrack* to = g.master(target);
+    g.chunk(from, chunk.data(), static_cast<int>(chunk.size()), false);
+    g.setChunk(to, chunk.data(), true);
+    g.setTrackValue(to, "I_NCHAN", 2);
+    const int n = g.countTracks(source);
     for (int i = 0; i < n; ++i) {
-        MediaTrack* t = HOST(GetTrack)(source, i);
-        HOST(GetTrackStateChunk)(t, chunk.data(), static_cast<int>(chunk.size()), false);
-        HOST(InsertTrackAtIndex)(i, false);
-        HOST(SetTrackStateChunk)
-        (HOST(GetTrack)(target, i), g_bareChunks[static_cast<size_t>(i)].c_str(), true);
+        MediaTrack* t = g.track(source, i);
+        g.chunk(t, chunk.data(), static_cast<int>(chunk.size()), false);
+        g.insertTrack(i, false);
+        g.setChunk(g.track(target, i), g_bareChunks[static_cast<size_t>(i)].c_str(), true);
     }
-    HOST(SNM_SetDoubleConfigVar)("projtimeoffs", offset + g_start);
-    HOST(UpdateTimeline)();
-    HOST(SetEditCurPos)(0.0, true, true);
-    HOST(SetOnlyTrackSelected)(HOST(GetTrack)(target, g_firstTrack));
-    HOST(Main_OnCommandEx)(42398, 0, target);
-    for (int i = HOST(CountTracks)(target) - 1; i >= 0; --i) {
-        MediaTrack* t = HOST(GetTrack)(target, i);
-        if (HOST(CountTrackMediaItems)(t) > 0) continue;
-        const char* a =
-            static_cast<const char*>(HOST(GetSetMediaTrackInfo)(t, "P_RAZOREDITS_EXT", nullptr));
-        if (!a || !*a) HOST(DeleteTrack)(t);
+    g.setConfig("projtimeoffs", offset + g_start);
+    g.timeline();
+    g.setCursor(0.0, true, true);
+    g.selectOnly(g.track(target, g_firstTrack));
+    g.command(42398, 0, target);
+    for (int i = g.countTracks(target) - 1; i >= 0; --i) {
+        MediaTrack* t = g.track(target, i);
+        if (g.countItems(t) > 0) continue;
+        const char* a = static_cast<const char*>(g.trackInfo(t, "P_RAZOREDITS_EXT", nullptr));
+        if (!a || !*a) g.deleteTrack(t);
     }
-    HOST(AddProjectMarker)(target, false, 0.0, 0.0, "=START", 1);
-    HOST(AddProjectMarker)(target, false, g_end - g_start, 0.0, "=END", 2);
-    HOST(Main_SaveProject)(target, false);
+    g.addMarker(target, false, 0.0, 0.0, "=START", 1);
+    g.addMarker(target, false, g_end - g_start, 0.0, "=END", 2);
+    g.save(target, false);
     bareTabs();
-    HOST(SelectProjectInstance)(target);
-    HOST(Main_OnCommandEx)(40860, 0, target);
-    HOST(SelectProjectInstance)(source);
-    (void)cursor;
-    HOST(PreventUIRefresh)(-1);
-    HOST(Undo_EndBlock)("KZW Export Razor Edit to New Project", -1);
+    g.select(target);
+    g.command(40860, 0, target);
+    g.select(source);
+    g.refresh(-1);
+    g.end("KZW Export Razor Edit to New Project", -1);
+}
+
+// The names of the calls run makes, the ExtState reads and writes and the registrations left
+// out: the floor keeps no options.
+std::vector<std::string> names(sim::Host& h, void (*run)(sim::Host&)) {
+    std::vector<std::string> out = bench::callsOf(h, run, [](const sim::Call&) { return ""; });
+    std::erase_if(out, [](const std::string& c) {
+        return c == "GetExtState()" || c == "SetExtState()" || c == "plugin_register()";
+    });
+    return out;
 }
 
 // The timers of one tick: the bare export in place of the plug-in's deferred one.
-struct BareTimer {
-    sim::Host& h;
-    std::vector<TimerFn> saved;
-    BareTimer(sim::Host& host) : h(host) {
-        saved.swap(h.timers);
-        h.timers.push_back(&bareExport);
-    }
-    ~BareTimer() {
-        h.timers.swap(saved);
-    }
-};
-
-std::vector<std::string> names(sim::Host& h) {
-    std::vector<std::string> out;
-    for (const sim::Call& c : h.calls)
-        if (c.name != "GetExtState" && c.name != "SetExtState" && c.name != "plugin_register")
-            out.push_back(c.name);
-    h.calls.clear();
-    h.commandRuns.clear();
-    return out;
+void bareTick(sim::Host& h) {
+    bench::BareTimer bare(h, &bareExport);
+    h.tick();
 }
 
 // The floor must make the calls the plug-in makes, or the ratio means nothing.
 void checkFloor(sim::Host& h) {
-    static bool checked = false;
-    if (checked) return;
-    checked = true;
+    if (!bench::firstCheck("export")) return;
     arm(h);
-    h.logCalls = true;
-    h.calls.clear();
-    h.tick();
-    const auto plugin = names(h);
-    {
-        BareTimer bare(h);
-        h.tick();
-    }
-    const auto floor = names(h);
-    h.logCalls = false;
-    for (size_t i = 0; i < std::max(plugin.size(), floor.size()); ++i) {
-        const std::string a = i < plugin.size() ? plugin[i] : "(none)";
-        const std::string b = i < floor.size() ? floor[i] : "(none)";
-        if (a != b) {
-            std::fprintf(stderr, "floor call %zu differs: %s vs %s (%zu vs %zu calls)\n", i,
-                         a.c_str(), b.c_str(), plugin.size(), floor.size());
-            std::abort();
-        }
-    }
+    const auto plugin = names(h, [](sim::Host& h) { h.tick(); });
+    const auto floor = names(h, bareTick);
+    bench::sameCalls("export", plugin, floor);
     if (h.project().tracks.size() != kTracks || h.model->projects.size() != 1) std::abort();
 }
 
@@ -244,19 +239,16 @@ void BM_ExportToNewTab(benchmark::State& state) {
         state.ResumeTiming();
         h.tick();
     }
-    if (!h.failures.empty()) {
-        std::fprintf(stderr, "sim: %s\n", h.failures.front().c_str());
-        std::abort();
-    }
+    bench::noHostFailures(h, "export");
 }
 
 void BM_FloorExportToNewTab(benchmark::State& state) {
     sim::Host& h = project();
     checkFloor(h);
-    BareTimer bare(h);
+    bench::BareTimer bare(h, &bareExport);
     for (auto _ : state)
         h.tick();
-    if (!h.failures.empty()) std::abort();
+    bench::noHostFailures(h, "export floor");
 }
 
 BENCHMARK(BM_ExportToNewTab)->Unit(benchmark::kMillisecond);

@@ -35,8 +35,7 @@ PushedTheme pushTheme(Context* ctx) noexcept {
     PushedTheme pushed;
     if (!PushStyleColor) return pushed;
     for (const Colour& c : kColours) {
-        // ReaImGui takes the RRGGBBAA bits in a signed int.
-        PushStyleColor(ctx, *c.idx, static_cast<int>(c.rgba));
+        PushStyleColor(ctx, *c.idx, rgba(c.rgba));
         ++pushed.colours;
     }
     if (!PushStyleVar) return pushed;

@@ -102,15 +102,6 @@ void applyForTrack(MediaTrack* track, double start, double end, bool visibleOnly
     }
 }
 
-bool anyTrackHasRazorText() {
-    for (int i = 0;; ++i) {
-        MediaTrack* track = reaper::GetTrack(nullptr, i);
-        if (!track) return false;
-        const char* text = razor_edits::trackText(track);
-        if (text && text[0]) return true;
-    }
-}
-
 void overRazorEdits(bool visibleOnly, bool glide, std::vector<char>& chunk) {
     razor_edits::Iterator it{};
     it.advanceToNextTrackWithEdits();
@@ -216,7 +207,7 @@ void punchOrGlide(bool glide, Reach reach) {
                 if (!track) break;
                 applyForTrack(track, start, end, visibleOnly, glide, chunk);
             }
-        } else if (anyTrackHasRazorText()) {
+        } else if (razor_edits::hasRazorEdits()) {
             overRazorEdits(visibleOnly, glide, chunk);
         }
     }

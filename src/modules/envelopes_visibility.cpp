@@ -94,6 +94,10 @@ struct Touched {
 };
 Touched g_lastShown; // what autoShowLastTouched last showed; never reset
 
+// 64 KiB is too much for the stack of a host callback; UI thread only, and each read is done
+// with before the next.
+Chunk g_chunk;
+
 } // namespace
 
 bool readChunk(TrackEnvelope* env, Chunk& chunk) {
@@ -107,15 +111,13 @@ bool readChunk(TrackEnvelope* env, Chunk& chunk) {
 }
 
 bool isVisible(TrackEnvelope* env) {
-    Chunk chunk;
-    return readChunk(env, chunk) && chunk.flag >= 0 && chunk.text[chunk.flag] == '1';
+    return readChunk(env, g_chunk) && g_chunk.flag >= 0 && g_chunk.text[g_chunk.flag] == '1';
 }
 
 bool setVisible(TrackEnvelope* env, bool visible) {
-    Chunk chunk;
-    if (!readChunk(env, chunk) || chunk.flag < 0) return false;
-    chunk.text[chunk.flag] = visible ? '1' : '0';
-    reaper::SetEnvelopeStateChunk(env, chunk.text, false);
+    if (!readChunk(env, g_chunk) || g_chunk.flag < 0) return false;
+    g_chunk.text[g_chunk.flag] = visible ? '1' : '0';
+    reaper::SetEnvelopeStateChunk(env, g_chunk.text, false);
     return true;
 }
 
@@ -209,13 +211,20 @@ void toggleMuteEnvelopes() {
     toggleTrackEnvelope("Mute", reaper::command::kToggleTrackMuteEnvelope);
 }
 
-void toggleLastTouchedFX() {
-    int trackNumber = 0, fxNumber = 0, param = 0;
-    if (!reaper::GetLastTouchedFX(&trackNumber, &fxNumber, &param)) return;
+namespace {
+// The envelope of the touched parameter shown alone, and made the cursor's context.
+void showTouched(int trackNumber, int fxNumber, int param) {
     TrackEnvelope* env = lastTouchedEnvelope(trackNumber, fxNumber, param);
     if (!env) return;
     setVisible(env, true);
     reaper::SetCursorContext(2, env);
+}
+} // namespace
+
+void toggleLastTouchedFX() {
+    int trackNumber = 0, fxNumber = 0, param = 0;
+    if (!reaper::GetLastTouchedFX(&trackNumber, &fxNumber, &param)) return;
+    showTouched(trackNumber, fxNumber, param);
 }
 
 void autoShowLastTouched() {
@@ -225,7 +234,7 @@ void autoShowLastTouched() {
         param == g_lastShown.param)
         return;
     g_lastShown = {trackNumber, fxNumber, param};
-    toggleLastTouchedFX();
+    showTouched(trackNumber, fxNumber, param);
 }
 
 } // namespace modules::envelopes

@@ -141,16 +141,12 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A track's name through the host's own text, so a name of any length is read safely.
-std::string_view trackName(MediaTrack* track, char (&buf)[kNameSize]) {
-    buf[0] = '\0';
+// A track's name, the host's own text read no further than kNameSize - 1 bytes, so a name of
+// any length is read safely.
+std::string_view trackName(MediaTrack* track) {
     const auto* name =
         static_cast<const char*>(reaper::GetSetMediaTrackInfo(track, "P_NAME", nullptr));
-    if (!name) return {};
-    const size_t n = strnlen(name, kNameSize - 1);
-    std::memcpy(buf, name, n);
-    buf[n] = '\0';
-    return {buf, n};
+    return name ? std::string_view(name, strnlen(name, kNameSize - 1)) : std::string_view();
 }
 
 void copyRenderSettings(ReaProject* source, ReaProject* target, const ExportRazorOptions& o) {
@@ -259,14 +255,13 @@ void exportRazorEditsMain(ExportRazorOptions o) {
     }
 
     const int count = reaper::CountTracks(source);
-    char name[kNameSize];
     const std::string_view videoName(o.video_track_name,
                                      strnlen(o.video_track_name, sizeof o.video_track_name));
     for (int i = 0; i < count; ++i) {
         MediaTrack* track = reaper::GetTrack(source, i);
         if (!track) continue;
         const bool read = readChunk(track, chunk);
-        if (o.copy_video_track && sameNameIgnoringCase(trackName(track, name), videoName)) {
+        if (o.copy_video_track && sameNameIgnoringCase(trackName(track), videoName)) {
             o.preserve_relative_position = 1;
             o.set_time_offset = 1;
         }

@@ -8,6 +8,7 @@
 #include "modules/kit/option_text.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/kit/undo.hpp"
+#include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 
 #include <algorithm>
@@ -208,14 +209,7 @@ imgui::Window g_window{.contextLabel = "Export Razor Edit",
 
 // Some track of the current project has razor edits, or some item is selected.
 bool somethingToExport() {
-    for (int i = 0;; ++i) {
-        MediaTrack* track = reaper::GetTrack(nullptr, i);
-        if (!track) break;
-        const auto* t = static_cast<const char*>(
-            reaper::GetSetMediaTrackInfo(track, "P_RAZOREDITS_EXT", nullptr));
-        if (t && *t) return true;
-    }
-    return reaper::CountSelectedMediaItems(nullptr) > 0;
+    return razor_edits::hasRazorEdits() || reaper::CountSelectedMediaItems(nullptr) > 0;
 }
 
 } // namespace
@@ -227,11 +221,9 @@ void loadPrefs() {
                        &o.copy_video_track, &o.preserve_relative_position});
     loadTicks("Subproject", {&o.end_with_new_project_selected, &o.close_new_project,
                              &o.render_as_subproject, &o.import_subproject, &o.replace_selection});
-    if (const char* pix = reaper::GetExtState(kSection, "PIX"); pix && *pix) {
-        const std::string_view v(pix, strnlen(pix, sizeof o.video_track_name - 1));
-        std::memset(o.video_track_name, 0, sizeof o.video_track_name);
-        std::memcpy(o.video_track_name, v.data(), v.size());
-    }
+    if (const char* pix = reaper::GetExtState(kSection, "PIX"); pix && *pix)
+        kit::intoBuffer(o.video_track_name,
+                        std::string_view(pix, strnlen(pix, sizeof o.video_track_name - 1)));
     if (const char* ch = reaper::GetExtState(kSection, "Channels"); ch && *ch) {
         const std::string_view v(ch);
         long long n = 0;

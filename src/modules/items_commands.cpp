@@ -2,13 +2,12 @@
 // the razor edits or the edit cursor; and packing the selected items end to end.
 #include "modules/items.hpp"
 #include "modules/kit/position.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
 
-#include <algorithm>
-#include <cfloat>
 #include <optional>
 #include <vector>
 
@@ -17,27 +16,6 @@ namespace {
 
 void run(int command) {
     reaper::Main_OnCommand(command, 0);
-}
-
-bool hasTimeSelection() {
-    double start = 0.0;
-    double end = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
-    return start != end;
-}
-
-// The earliest start of all areas, envelope areas included; none when no area can be read.
-std::optional<double> earliestAreaStart() {
-    double earliest = DBL_MAX;
-    bool any = false;
-    razor_edits::Iterator it{};
-    it.advanceToNextTrackWithEdits();
-    while (auto area = it.next()) {
-        any = true;
-        earliest = std::min(earliest, area->start);
-    }
-    if (!any) return std::nullopt;
-    return kit::sanePosition(earliest);
 }
 
 } // namespace
@@ -56,7 +34,7 @@ void resetItems() {
 
 void splitAtEditCursor() {
     kit::UndoBlock undo("Split Items");
-    if (hasTimeSelection())
+    if (kit::timeSelection().exists())
         run(reaper::command::kSplitAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::splitItemsAtEdges();
@@ -66,7 +44,7 @@ void splitAtEditCursor() {
 
 void addStretchMarker() {
     kit::UndoBlock undo("Add Stretch Marker");
-    if (hasTimeSelection())
+    if (kit::timeSelection().exists())
         run(reaper::command::kStretchMarkersAtTimeSelection);
     else if (razor_edits::hasRazorEdits())
         razor_edits::addStretchMarkers();
@@ -83,7 +61,9 @@ void pasteAtEditCursor() {
     const double cursor = reaper::GetCursorPosition();
     // Areas that hold nothing readable give no position: the paste goes to the edit cursor,
     // which still ends where it was.
-    reaper::SetEditCurPos(earliestAreaStart().value_or(cursor), false, false);
+    const auto earliest = razor_edits::earliestStart();
+    const auto at = earliest ? kit::sanePosition(*earliest) : std::nullopt;
+    reaper::SetEditCurPos(at.value_or(cursor), false, false);
     run(reaper::command::kPasteAtEditCursor);
     reaper::SetEditCurPos(cursor, false, false);
 }

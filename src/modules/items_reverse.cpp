@@ -3,6 +3,7 @@
 // area, or the span of the selected items), so the whole passage plays backwards.
 #include "modules/items.hpp"
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 
@@ -143,11 +144,9 @@ void reverseFadesWithItem() {
 // The time-selection and razor cases open no undo block: the host commands they run make
 // their own undo points.
 void reverse() {
-    double s = 0.0;
-    double e = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
-    if (s != e)
-        inTimeSelection(s, e);
+    const kit::Span ts = kit::timeSelection();
+    if (ts.exists())
+        inTimeSelection(ts.start, ts.end);
     else if (razor_edits::hasRazorEdits())
         atRazorEdits();
     else

@@ -12,14 +12,4 @@ void smartZoom(bool in);
 // Every cursor move of these actions: the view follows, playback seeks.
 void moveCursor(double position);
 
-// The time selection as the host reports it; it exists when start differs from end.
-struct Span {
-    double start = 0.0;
-    double end = 0.0;
-    bool exists() const {
-        return start != end;
-    }
-};
-Span timeSelection();
-
 } // namespace modules::navigation

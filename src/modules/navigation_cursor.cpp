@@ -5,6 +5,7 @@
 #include "modules/navigation.hpp"
 
 #include "modules/kit/position.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -63,12 +64,9 @@ double nearestEdge(double c, bool right) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) break;
         if (onlySelected && !reaper::IsTrackSelected(track)) continue;
-        if (!razorOffered) {
-            const char* text = razor_edits::trackText(track);
-            if (text && text[0]) {
-                offerRazorEdges(n);
-                razorOffered = true;
-            }
+        if (!razorOffered && razor_edits::hasRazorEdits(track)) {
+            offerRazorEdges(n);
+            razorOffered = true;
         }
         offerItemEdges(track, n);
     }
@@ -95,7 +93,7 @@ void clearAllRazorEdits() {
     for (int i = 0;; ++i) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) return;
-        reaper::GetSetMediaTrackInfo(track, "P_RAZOREDITS_EXT", empty);
+        reaper::GetSetMediaTrackInfo(track, razor_edits::kTextParameter, empty);
     }
 }
 
@@ -104,7 +102,7 @@ void clearAllRazorEdits() {
 // becomes a razor edit on every selected track, or the time selection when none is selected.
 void moveAndAddRazor(bool right) {
     const double c = reaper::GetCursorPosition();
-    const Span ts = timeSelection();
+    const kit::Span ts = kit::timeSelection();
     double anchor = ts.exists() ? (right ? ts.start : ts.end) : c;
     if (razor_edits::hasRazorEdits()) {
         if (const auto first = firstRazorEdit()) {
@@ -162,12 +160,6 @@ void nearestPoint(bool right) {
 
 } // namespace
 
-Span timeSelection() {
-    Span s;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s.start, &s.end, false);
-    return s;
-}
-
 void moveCursor(double position) {
     // Host texts and points may name anything; the cursor only ever gets a real position.
     if (const auto p = kit::sanePosition(position)) reaper::SetEditCurPos(*p, true, true);
@@ -205,7 +197,7 @@ void horizontalScroll() {
 }
 
 void smartMoveToStart() {
-    const Span ts = timeSelection();
+    const kit::Span ts = kit::timeSelection();
     if (ts.exists()) {
         reaper::Main_OnCommand(reaper::command::kCursorToTimeSelectionStart, 0);
     } else if (razor_edits::hasRazorEdits()) {
@@ -217,7 +209,7 @@ void smartMoveToStart() {
 }
 
 void smartMoveToEnd() {
-    const Span ts = timeSelection();
+    const kit::Span ts = kit::timeSelection();
     if (ts.exists()) {
         reaper::Main_OnCommand(reaper::command::kCursorToTimeSelectionEnd, 0);
     } else if (razor_edits::hasRazorEdits()) {

@@ -5,6 +5,7 @@
 #include "hook.hpp"
 #include "modules/kit/host_int.hpp"
 #include "modules/kit/position.hpp"
+#include "modules/kit/time_selection.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -30,7 +31,7 @@ int trackInt(MediaTrack* track, const char* name) {
 // The zoom's centre while stopped: the time selection's start, the first razor edit's start,
 // or the earliest selected item's start; none when nothing is selected.
 std::optional<double> zoomCentre() {
-    const Span ts = timeSelection();
+    const kit::Span ts = kit::timeSelection();
     if (ts.exists()) return ts.start;
     if (razor_edits::hasRazorEdits()) {
         razor_edits::Iterator it{};

@@ -4,6 +4,8 @@
 #include "modules/nudge.hpp"
 
 #include "hook.hpp"
+#include "modules/kit/time_selection.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -65,17 +67,6 @@ void nudgeTimeSelection(bool reverse, double amount) {
     reaper::GetSet_LoopTimeRange2(nullptr, true, false, &ns, &ne, true);
 }
 
-// The earliest start over every area, envelope areas included: REAPER's paste puts the
-// earliest material it cut at the edit cursor.
-std::optional<double> earliestAreaStart() {
-    razor_edits::Iterator it{};
-    it.advanceToNextTrackWithEdits();
-    std::optional<double> earliest;
-    while (const auto area = it.next())
-        if (!earliest || area->start < *earliest) earliest = area->start;
-    return earliest;
-}
-
 void nudgeRazorContents(double from, bool reverse, double amount) {
     putCursor(from);
     reaper::Main_OnCommand(reaper::command::kCutRazorContents, 0);
@@ -102,9 +93,8 @@ void nudgeItems(bool reverse, double amount) {
 }
 
 void gridHandler(bool reverse, double amount) {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Nudge");
     gridNudge(reverse, amount);
-    reaper::Undo_EndBlock("Nudge", -1);
 }
 
 // The distance one snapped forward grid nudge moves the edit cursor from where it stands;
@@ -131,7 +121,7 @@ void adjust(MediaItem* item, const char* parm, double step) {
 
 // direction +1 lengthens, -1 shortens.
 void adjustFades(Fades which, double direction) {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Adjust Item Fade");
     const double step = direction * measureStep();
     if (std::isfinite(step)) {
         const int n = reaper::CountSelectedMediaItems(nullptr);
@@ -142,7 +132,6 @@ void adjustFades(Fades which, double direction) {
             if (which.out) adjust(item, "D_FADEOUTLEN", step);
         }
     }
-    reaper::Undo_EndBlock("Adjust Item Fade", -1);
 }
 
 // The relative MIDI CC and mousewheel variants: above 63 lengthens.
@@ -159,13 +148,11 @@ constexpr Fades kBoth{true, true};
 void gridNudge(bool reverse, double amount) {
     const int trimBehind =
         reaper::GetToggleCommandState2(nullptr, reaper::command::kTrimBehindItems);
-    double s = 0.0;
-    double e = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
     std::optional<double> areaStart;
-    if (s != e) {
+    if (kit::timeSelection().exists()) {
         nudgeTimeSelection(reverse, amount);
-    } else if (razor_edits::hasRazorEdits() && (areaStart = earliestAreaStart())) {
+    } else if (razor_edits::hasRazorEdits() && (areaStart = razor_edits::earliestStart())) {
+        // REAPER's paste puts the earliest material it cut at the edit cursor.
         nudgeRazorContents(*areaStart, reverse, amount);
     } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
         nudgeItems(reverse, amount);

@@ -2,7 +2,6 @@
 // their toggles are on.
 #include "modules/handlers.hpp"
 #include "modules/kit/change_count.hpp"
-#include "modules/kit/position.hpp"
 #include "modules/kit/settings.hpp"
 #include "modules/kit/text.hpp"
 #include "modules/razor_edits.hpp"
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -121,23 +119,6 @@ void selectTracksOfSelection(std::vector<MediaTrack*>& selected) {
     }
 }
 
-void cursorToSelection() {
-    double start = 0.0;
-    double end = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &start, &end, false);
-    if (start != end) {
-        run(reaper::command::kCursorToTimeSelectionStart);
-    } else if (razor_edits::hasRazorEdits()) {
-        razor_edits::Iterator it{};
-        it.advanceToNextTrackWithEdits();
-        const auto first = it.next();
-        reaper::SetEditCurPos(kit::sanePosition(first ? first->start : start).value_or(0.0), true,
-                              true);
-    } else if (reaper::GetSelectedMediaItem(nullptr, 0)) {
-        run(reaper::command::kCursorToItemsStart);
-    }
-}
-
 void timeSelectionToSelection() {
     if (razor_edits::hasRazorEdits()) {
         double start = DBL_MAX;
@@ -172,7 +153,8 @@ void linkTrackAndEditSelection() {
 }
 
 void linkEditCursorWithSelection() {
-    g_cursorSelection.onChange([] { kit::movingTheCursor(cursorToSelection); });
+    // The same choice of start as the navigation action.
+    g_cursorSelection.onChange([] { kit::movingTheCursor(navigation::smartMoveToStart); });
 }
 
 void linkTimeSelectionToRazorEdits() {

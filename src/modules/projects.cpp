@@ -1,12 +1,11 @@
 #include "modules/projects.hpp"
 
+#include "modules/envelopes.hpp"
 #include "modules/kit/sws.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
-
-#include <cstring>
-#include <string_view>
 
 namespace modules::projects {
 namespace {
@@ -15,35 +14,19 @@ namespace {
 bool g_halfSpeedActive = false;
 double g_savedRate = 1.0;
 
-constexpr int kChunkSize = 65536;
-
 void run(int command) {
     reaper::Main_OnCommand(command, 0);
 }
 
-// A track envelope's chunk says "VIS 1 ..." when the envelope is shown. Only the first "VIS "
-// counts, and the search stops at the text's end.
-bool chunkShowsEnvelope(const char* chunk, size_t cap) {
-    const std::string_view text(chunk, strnlen(chunk, cap));
-    const size_t at = text.find("VIS ");
-    return at != std::string_view::npos && at < kChunkSize - 4 && at + 4 < text.size() &&
-           text[at + 4] == '1';
-}
-
 bool someTrackEnvelopeVisible() {
-    // 64 KiB is too much for the stack of a host callback; UI thread only, so one buffer.
-    static char chunk[kChunkSize];
     const int tracks = reaper::CountTracks(nullptr);
     for (int i = 0; i < tracks; ++i) {
         MediaTrack* track = reaper::GetTrack(nullptr, i);
         if (!track) return false;
-        const int envelopes = reaper::CountTrackEnvelopes(track);
-        for (int j = 0; j < envelopes; ++j) {
+        const int count = reaper::CountTrackEnvelopes(track);
+        for (int j = 0; j < count; ++j) {
             TrackEnvelope* env = reaper::GetTrackEnvelope(track, j);
-            if (!env) continue;
-            chunk[0] = '\0';
-            if (!reaper::GetEnvelopeStateChunk(env, chunk, kChunkSize, false)) continue;
-            if (chunkShowsEnvelope(chunk, kChunkSize)) return true;
+            if (env && envelopes::isVisible(env)) return true;
         }
     }
     return false;
@@ -64,7 +47,7 @@ void saveAllDirtyProjects() {
 }
 
 void halfSpeedPlayback() {
-    reaper::Undo_BeginBlock();
+    const kit::UndoBlock undo("", 0);
     const auto get = kit::swsGetDouble();
     if (!get) {
         reaper::ShowConsoleMsg("HalfSpeedPlayback requires SWS extension\n");
@@ -76,7 +59,6 @@ void halfSpeedPlayback() {
         g_halfSpeedActive = true;
         reaper::plugin_register("timer", reinterpret_cast<void*>(&halfSpeedTimer));
     }
-    reaper::Undo_EndBlock("", 0);
 }
 
 void halfSpeedTimer() noexcept {

@@ -35,8 +35,7 @@ void clearText(MediaTrack* t) {
 }
 
 bool hasText(MediaTrack* t) {
-    const char* text = t ? trackText(t) : nullptr;
-    return text && text[0];
+    return t && hasRazorEdits(t);
 }
 
 // Runs act on every track-level area with the items of its track that overlap it, collected

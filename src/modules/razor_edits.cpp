@@ -210,12 +210,16 @@ void addRazorEditFromTrack(MediaTrack* src, MediaTrack* dst) {
     if (j.ok) write(dst, joined);
 }
 
+bool hasRazorEdits(MediaTrack* track) {
+    const char* text = trackText(track);
+    return text && text[0];
+}
+
 bool hasRazorEdits() {
     for (int i = 0;; ++i) {
         MediaTrack* tr = reaper::GetTrack(nullptr, i);
         if (!tr) return false;
-        const char* text = trackText(tr);
-        if (text && text[0]) return true;
+        if (hasRazorEdits(tr)) return true;
     }
 }
 
@@ -233,6 +237,15 @@ void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out) {
         MediaItem* item = reaper::GetTrackMediaItem(area.track, i);
         if (item && itemOverlaps(item, area)) out.push_back(item);
     }
+}
+
+std::optional<double> earliestStart() {
+    Iterator it{};
+    it.advanceToNextTrackWithEdits();
+    std::optional<double> earliest;
+    while (const auto area = it.next())
+        if (!earliest || area->start < *earliest) earliest = area->start;
+    return earliest;
 }
 
 size_t mostItemsOnATrack() {

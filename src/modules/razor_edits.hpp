@@ -59,6 +59,8 @@ void addRazorEditFromTrack(MediaTrack* src, MediaTrack* dst);
 
 // True when some track of the current project has razor edits.
 bool hasRazorEdits();
+// True when track (not null) has razor edits.
+bool hasRazorEdits(MediaTrack* track);
 
 // An item from p to q lies, even partly, in an area from s to e; touching an edge is not
 // enough.
@@ -72,6 +74,9 @@ bool itemOverlaps(MediaItem* item, const RazorEdit& area);
 // and the parts a split makes are never visited. An envelope area has none. out is cleared
 // first (its capacity kept).
 void overlappingItems(const RazorEdit& area, std::vector<MediaItem*>& out);
+
+// The smallest start of every area, envelope areas included; none when no area can be read.
+std::optional<double> earliestStart();
 
 // The largest item count of any track of the current project: room enough for one area's
 // overlapping items before anything is split.

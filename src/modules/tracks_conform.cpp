@@ -2,6 +2,7 @@
 // selection or over each of a track's own razor areas.
 #include "modules/tracks.hpp"
 
+#include "modules/kit/time_selection.hpp"
 #include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
@@ -110,23 +111,21 @@ void Track::removeTime(MediaTrack* track, double s, double e) {
 void conform(bool insert, bool selectedOnly) {
     g_items.reserve(razor_edits::mostItemsOnATrack());
     const kit::UndoBlock undo(insert ? "CONFORM Insert Time" : "CONFORM Remove Time");
-    double s = 0.0;
-    double e = 0.0;
-    reaper::GetSet_LoopTimeRange2(nullptr, false, false, &s, &e, false);
+    const kit::Span ts = kit::timeSelection();
     const auto act = [insert](MediaTrack* track, double from, double to) {
         if (insert)
             insertTime(track, from, to);
         else
             Track::removeTime(track, from, to);
     };
-    if (s != e) {
+    if (ts.exists()) {
         const int n =
             selectedOnly ? reaper::CountSelectedTracks(nullptr) : reaper::CountTracks(nullptr);
         for (int i = 0; i < n; ++i) {
             MediaTrack* t =
                 selectedOnly ? reaper::GetSelectedTrack(nullptr, i) : reaper::GetTrack(nullptr, i);
             if (!t) break;
-            act(t, s, e);
+            act(t, ts.start, ts.end);
         }
     } else if (razor_edits::hasRazorEdits()) {
         for (const Area& a : trackAreas())

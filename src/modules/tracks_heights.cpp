@@ -3,6 +3,7 @@
 #include "modules/tracks.hpp"
 
 #include "modules/kit/host_int.hpp"
+#include "modules/kit/undo.hpp"
 #include "modules/razor_edits.hpp"
 #include "reaper/api.hpp"
 #include "reaper/commands.hpp"
@@ -110,17 +111,15 @@ void soloSelectedOnly() {
 }
 
 void clearEmptyTracks() {
-    reaper::Undo_BeginBlock();
+    kit::UndoBlock undo("Remove All Empty Tracks from Session");
     // From the last track down, so a deletion never shifts a track still to visit.
     for (int i = reaper::CountTracks(nullptr) - 1; i >= 0; --i) {
         MediaTrack* t = reaper::GetTrack(nullptr, i);
         if (!t) continue;
         if (reaper::GetTrackMediaItem(t, 0)) continue;
-        const char* razor = razor_edits::trackText(t);
-        if (razor && razor[0]) continue;
+        if (razor_edits::hasRazorEdits(t)) continue;
         reaper::DeleteTrack(t);
     }
-    reaper::Undo_EndBlock("Remove All Empty Tracks from Session", -1);
 }
 
 void goToNextTrackKeepingSelection() {

@@ -10,6 +10,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
+using editing::area;
 using editing::Editing;
 
 constexpr const char* kEnvelope = "{0A1B2C3D-0000-4000-8000-0123456789AB}";
@@ -36,12 +37,6 @@ constexpr const char* kInsert = "VX_CONFORMinsert";
 constexpr const char* kRemove = "VX_CONFORMremove";
 constexpr const char* kInsertSel = "VX_CONFORMinsertSELECTED";
 constexpr const char* kRemoveSel = "VX_CONFORMremoveSELECTED";
-
-std::string area(double s, double e, const char* guid = "") {
-    char b[160];
-    std::snprintf(b, sizeof b, "%g %g \"%s\" 0 1", s, e, guid);
-    return b;
-}
 
 const ConformCase kCases[] = {
     // ---- the time selection, all tracks

@@ -6,6 +6,7 @@
 #include "project.hpp"
 #include "sim_test.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -30,6 +31,13 @@ inline std::vector<std::pair<double, double>> edges(const sim::Track& t) {
     for (const auto& it : t.items)
         out.emplace_back(it->position, it->end());
     return out;
+}
+
+// One razor area's text from s to e, over the whole height; an empty guid is the track's own.
+inline std::string area(double s, double e, const char* guid = "") {
+    char b[160];
+    std::snprintf(b, sizeof b, "%g %g \"%s\" 0 1", s, e, guid);
+    return b;
 }
 
 // Positions of a take's stretch markers.

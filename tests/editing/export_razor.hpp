@@ -42,17 +42,27 @@ class ExportTest : public Editing {
         host.setExt(kExportSection, "PIX", o.pix);
         host.setExt(kExportSection, "Channels", o.channels, false);
     }
+    void open() {
+        host.runAction("VX_EXPORTRAZOR");
+        host.tick();
+    }
+    // Runs the queued input; one more frame shows the result (or runs the deferred export).
+    void settle() {
+        while (ui().queued(kExportWindow) > 0 && windowOpen())
+            host.tick();
+        host.tick();
+    }
+    sim::imgui::Input input() {
+        return ui().input(kExportWindow);
+    }
     // Opens the window, runs the script of input, clicks OK unless the script closed it, and
     // lets the deferred export run.
     template <typename Script> void confirmWith(Script&& script, bool clickOk = true) {
-        host.runAction("VX_EXPORTRAZOR");
-        host.tick();
-        sim::imgui::Input in = ui().input(kExportWindow);
+        open();
+        sim::imgui::Input in = input();
         script(in);
         if (clickOk) in.click("OK");
-        while (ui().queued(kExportWindow) > 0 && windowOpen())
-            host.tick();
-        host.tick(); // the deferred export
+        settle(); // the deferred export
         host.tick();
     }
     void exportWith(const ExportOptions& o) {

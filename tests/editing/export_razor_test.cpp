@@ -117,9 +117,7 @@ TEST_F(Export, RazorAreasLandInTheNewTabFromZeroOrAtTheirOwnPlace) {
         ASSERT_FALSE(undo.empty());
         EXPECT_EQ(undo.back().name, "KZW Export Razor Edit to New Project");
         EXPECT_EQ(host.uiRefreshDepth, 0);
-        for (const std::string& f : host.failures)
-            ADD_FAILURE() << f;
-        host.failures.clear();
+        EXPECT_THAT(takeFailures(), IsEmpty());
     }
 }
 
@@ -369,9 +367,7 @@ TEST_F(Export, AVideoTrackOfTheGivenNameKeepsPositions) {
         EXPECT_THAT(itemsOf(*tab(1).tracks.at(0)),
                     ElementsAre(c.preserved ? "10+2 video" : "0+2 video"));
         EXPECT_EQ(markersOf(tab(1)).at(0), c.preserved ? "1 =START 10" : "1 =START 0");
-        for (const std::string& f : host.failures)
-            ADD_FAILURE() << f;
-        host.failures.clear();
+        EXPECT_THAT(takeFailures(), IsEmpty());
     }
 }
 
@@ -456,9 +452,7 @@ TEST_F(Export, TheSubprojectIsRenderedAndImportedOrReplacesTheContents) {
             EXPECT_EQ(src(2).items[0]->active()->source->file, prox);
             EXPECT_THAT(itemsOf(src(0)), ElementsAre("0+3 d1", "4+5 d2"));
         }
-        for (const std::string& f : host.failures)
-            ADD_FAILURE() << f;
-        host.failures.clear();
+        EXPECT_THAT(takeFailures(), IsEmpty());
     }
 }
 
@@ -482,9 +476,7 @@ TEST_F(Export, ASubprojectThatWasNotWrittenReplacesNothing) {
         EXPECT_EQ(sourceView(), before);
         EXPECT_THAT(commands(), ::testing::Not(::testing::Contains(41384)));
         EXPECT_THAT(callsTo("InsertMedia"), IsEmpty());
-        for (const std::string& f : host.failures)
-            ADD_FAILURE() << f;
-        host.failures.clear();
+        EXPECT_THAT(takeFailures(), IsEmpty());
     }
 }
 
@@ -557,9 +549,7 @@ TEST_F(Export, ANewTabCommandThatMakesNoTabTouchesNoOtherTab) {
             EXPECT_THAT(other->settings.markers, IsEmpty());
         }
         EXPECT_EQ(host.model->current, &tab(0));
-        for (const std::string& f : host.failures)
-            ADD_FAILURE() << f;
-        host.failures.clear();
+        EXPECT_THAT(takeFailures(), IsEmpty());
     }
 }
 

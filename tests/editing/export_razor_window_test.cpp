@@ -27,19 +27,6 @@ constexpr const char* kBoxes[] = {
 
 class ExportWindow : public editing::ExportTest {
   protected:
-    void open() {
-        host.runAction("VX_EXPORTRAZOR");
-        host.tick();
-    }
-    // Runs the queued input; one more frame shows the result.
-    void settle() {
-        while (ui().queued(kExportWindow) > 0 && windowOpen())
-            host.tick();
-        host.tick();
-    }
-    sim::imgui::Input input() {
-        return ui().input(kExportWindow);
-    }
     // The ten boxes as drawn, "1" on, "0" off, in window order.
     std::string boxes() {
         std::string out;

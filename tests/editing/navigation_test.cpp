@@ -16,13 +16,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
+using editing::area;
 using editing::Editing;
-
-std::string area(double s, double e) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%g %g \"\" 0 1", s, e);
-    return b;
-}
 
 class Navigation : public Editing {
   protected:

@@ -8,6 +8,7 @@
 
 namespace {
 
+using editing::area;
 using editing::Editing;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -29,11 +30,6 @@ class Reverse : public Editing {
     }
     void setTimeSelection(double s, double e) {
         project().timeSelection = {s, e};
-    }
-    std::string area(double s, double e, const char* guid = "") {
-        char b[128];
-        std::snprintf(b, sizeof b, "%g %g \"%s\" 0 1", s, e, guid);
-        return b;
     }
 };
 

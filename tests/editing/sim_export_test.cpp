@@ -2,9 +2,10 @@
 // track chunks that carry their items and read back, the chunk limit, render metadata, markers,
 // the new-tab, copy, paste and subproject commands. The export tests are only as good as these.
 #include "audio_file.hpp"
+#include "editing.hpp"
 #include "envelopes.hpp"
-#include "host_fn.hpp"
 #include "project.hpp"
+#include "reaper/api.hpp"
 #include "sim_test.hpp"
 #include "track_chunk.hpp"
 
@@ -19,13 +20,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-#define HOST(name) SIM_FN(host, name)
-
-class SimExport : public sim::SimTest {
+class SimExport : public editing::SimAlone {
   protected:
-    sim::Project& p() {
-        return host.project();
-    }
     std::string chunkOf(sim::Track& t, int size = 262144) {
         std::string buf(static_cast<size_t>(size), '\x7f');
         if (!HOST(GetTrackStateChunk)(t.handle(), buf.data(), size, false)) return "(false)";
