@@ -4,6 +4,8 @@
 #include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -306,9 +308,26 @@ struct BodyCase {
     bool accepted;
 };
 
+// A folder of this process's own: ctest runs the cases of this file side by side, and one
+// rewriting a shared file while another reads it would fail the reader.
+std::string scratchFile(const char* name) {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            char dir[] = "/tmp/vostrel-fake-XXXXXX";
+            if (mkdtemp(dir)) path = dir;
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path + "/" + name;
+}
+
 std::string wavFile() {
     static const std::string path = [] {
-        const std::string p = testing::TempDir() + "fake_export_clip.wav";
+        const std::string p = scratchFile("fake_export_clip.wav");
         sim::audio::Silence s;
         s.channels = 1;
         s.seconds = 0.25;
@@ -334,7 +353,7 @@ TEST_P(ExportBodies, OnlyWellFormedRequestsChangeTheSession) {
     std::string body = c.body;
     if (const auto at = body.find("$WAV"); at != std::string::npos) body.replace(at, 4, wavFile());
     if (const auto at = body.find("$TXT"); at != std::string::npos) {
-        const std::string text = testing::TempDir() + "fake_export_text.wav";
+        const std::string text = scratchFile("fake_export_text.wav");
         std::ofstream(text) << "not audio at all";
         body.replace(at, 4, text);
     }
