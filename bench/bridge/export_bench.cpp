@@ -55,13 +55,10 @@ struct ExportSetup {
         for (int t = 0; t < kTracks; ++t) {
             sim::Track& tr = host.project().addTrack("T" + std::to_string(t));
             for (int i = 0; i < kItemsPerTrack; ++i) {
-                host.model->sources.push_back(std::make_unique<sim::Source>());
-                sim::Source* src = host.model->sources.back().get();
-                src->file = files[i % files.size()];
+                sim::Source* src = &host.model->addSource(files[i % files.size()]);
                 src->channels = 1;
                 src->length = 0.5;
                 src->attached = true;
-                host.model->add(src, sim::Kind::Source);
                 sim::Item& it = tr.addItem(i * 1.0, 0.5);
                 it.selected = true;
                 it.addTake("T", src);

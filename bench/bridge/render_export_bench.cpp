@@ -40,12 +40,10 @@ struct RenderSetup {
             sim::Track& track = host.project().addTrack("T" + std::to_string(t));
             for (int i = 0; i < 4; ++i) {
                 sim::Item& it = track.addItem(i * 2.5, 2.0);
-                host.model->sources.push_back(std::make_unique<sim::Source>());
-                sim::Source* s = host.model->sources.back().get();
+                sim::Source* s = &host.model->addSource();
                 s->channels = 1;
                 s->length = 10;
                 s->attached = true;
-                host.model->add(s, sim::Kind::Source);
                 it.addTake("T", s);
                 host.project().select(it.selected, true);
             }

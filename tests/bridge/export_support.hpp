@@ -27,14 +27,11 @@ inline std::string wav(const sim::ScratchDir& dir, const std::string& name, doub
 // A selected item on the track whose take plays the file (a source as the host holds it).
 inline sim::Item& itemOf(sim::Host& host, sim::Track& track, double pos, double len,
                          const std::string& file, int channels = 1, int rate = 48000) {
-    host.model->sources.push_back(std::make_unique<sim::Source>());
-    sim::Source* src = host.model->sources.back().get();
-    src->file = file;
+    sim::Source* src = &host.model->addSource(file);
     src->channels = channels;
     src->sampleRate = rate;
     src->length = len;
     src->attached = true;
-    host.model->add(src, sim::Kind::Source);
     sim::Item& it = track.addItem(pos, len);
     it.selected = true;
     it.addTake("T", src);

@@ -164,11 +164,9 @@ TEST_P(ChannelModes, StepThroughTheSourcesChannels) {
     const ChannelCase& c = GetParam();
     sim::Source* src = nullptr; // a take without a source when the case has no channels
     if (c.channels) {
-        host.model->sources.push_back(std::make_unique<sim::Source>());
-        src = host.model->sources.back().get();
+        src = &host.model->addSource();
         src->channels = c.channels;
         src->attached = true;
-        host.model->add(src, sim::Kind::Source);
     }
     sim::Take* takes[2];
     for (int k = 0; k < 2; ++k) { // two selected items on one source
